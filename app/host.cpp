@@ -1,0 +1,252 @@
+#include "app/host.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+namespace declgen::host {
+namespace {
+
+char fold(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool same_ignoring_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (fold(a[i]) != fold(b[i])) return false;
+  }
+  return true;
+}
+
+bool is_separator(char c) {
+  return c == '/' || c == '\\';
+}
+
+std::string join(const std::string& dir, std::string_view entry) {
+  if (dir.empty()) return std::string(entry);
+  std::string p = dir;
+  if (p.back() != '/') p += '/';
+  p += entry;
+  return p;
+}
+
+enum class Want { directory, file, anything };
+
+bool is_kind(const std::string& path, Want want) {
+  struct stat st;
+  if (want == Want::anything) return lstat(path.c_str(), &st) == 0;
+  if (stat(path.c_str(), &st) != 0) return false;
+  return want == Want::directory ? S_ISDIR(st.st_mode) : !S_ISDIR(st.st_mode);
+}
+
+// The entry of `dir` named `entry`: the exact name if it is of the kind wanted, else the first in
+// byte order of those that differ from it only in the case of A-Z.
+std::optional<std::string> find_entry(const std::string& dir, std::string_view entry, Want want) {
+  const std::string exact = join(dir, entry);
+  if (is_kind(exact, want)) return exact;
+  DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+  if (d == nullptr) return std::nullopt;
+  std::optional<std::string> best;
+  while (const dirent* e = readdir(d)) {
+    const std::string_view n = e->d_name;
+    if (!same_ignoring_case(n, entry) || (best && n >= std::string_view(*best))) continue;
+    if (is_kind(join(dir, n), want)) best = std::string(n);
+  }
+  closedir(d);
+  if (!best) return std::nullopt;
+  return join(dir, *best);
+}
+
+// Resolves the directory part of `name`; `last` receives the final component.
+std::string resolve_dirs(std::string_view name, std::string_view& last) {
+  std::vector<std::string_view> parts;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= name.size(); ++i) {
+    if (i == name.size() || is_separator(name[i])) {
+      parts.push_back(name.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  std::string dir = !name.empty() && is_separator(name[0]) ? "/" : "";
+  for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+    const std::string_view p = parts[i];
+    if (p.empty()) continue;
+    if (p == "." || p == "..") {
+      dir = join(dir, p);
+      continue;
+    }
+    dir = find_entry(dir, p, Want::directory).value_or(join(dir, p));
+  }
+  last = parts.back();
+  return dir;
+}
+
+}  // namespace
+
+std::string argument_text(int argc, char** argv) {
+  std::string text;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) text += ' ';
+    text += argv[i];
+  }
+  const std::size_t first = text.find_first_not_of(" \t");
+  return first == std::string::npos ? std::string() : text.substr(first);
+}
+
+std::string with_extension(std::string_view name, std::string_view ext) {
+  std::size_t i = 0;
+  while (i < name.size()) {
+    if (name[i] == '.') {
+      const char next = i + 1 < name.size() ? name[i + 1] : '\0';
+      if (next == '.' || is_separator(next)) {
+        i += 2;
+        continue;
+      }
+      break;
+    }
+    ++i;
+  }
+  std::string result(name.substr(0, std::min(i, name.size())));
+  result += ext;
+  for (char& c : result) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return result;
+}
+
+std::optional<std::string> find_input(std::string_view name) {
+  std::string_view last;
+  const std::string dir = resolve_dirs(name, last);
+  if (last.empty()) return std::nullopt;
+  return find_entry(dir, last, Want::file);
+}
+
+std::string output_path(std::string_view name) {
+  std::string_view last;
+  const std::string dir = resolve_dirs(name, last);
+  return find_entry(dir, last, Want::anything).value_or(join(dir, last));
+}
+
+std::optional<std::string> read_file(const std::string& path, std::size_t limit, std::string& bytes,
+                                     bool& too_large) {
+  too_large = false;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::string(std::strerror(errno));
+  bytes.assign(limit + 1, '\0');
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int err = errno;
+      close(fd);
+      return std::string(std::strerror(err));
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  close(fd);
+  bytes.resize(got);
+  too_large = got > limit;
+  return std::nullopt;
+}
+
+namespace {
+
+// Writes straight to a file descriptor; remembers the first error.
+class FileSink final : public TextSink {
+ public:
+  explicit FileSink(int fd) : fd_(fd) {}
+  void write(std::string_view text) override {
+    while (!text.empty() && error_ == 0) {
+      const ssize_t n = ::write(fd_, text.data(), text.size());
+      if (n < 0) {
+        if (errno != EINTR) error_ = errno;
+        continue;
+      }
+      text.remove_prefix(static_cast<std::size_t>(n));
+    }
+  }
+  int error() const { return error_; }
+
+ private:
+  int fd_;
+  int error_ = 0;
+};
+
+}  // namespace
+
+std::optional<std::string> write_file_replacing(const std::string& path,
+                                                const std::function<void(TextSink&)>& produce) {
+  const std::size_t slash = path.rfind('/');
+  const std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::string tmp = dir + "." + base + ".XXXXXX";
+  const int fd = mkostemp(tmp.data(), O_CLOEXEC);
+  if (fd < 0) return std::string(std::strerror(errno));
+
+  // The new file gets the permissions of the one it replaces, or those of a newly created one.
+  struct stat st;
+  mode_t mode;
+  if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    mode = st.st_mode & 07777;
+  } else {
+    const mode_t mask = umask(0);
+    umask(mask);
+    mode = 0666 & ~mask;
+  }
+
+  FileSink sink(fd);
+  produce(sink);
+  int err = sink.error();
+  if (err == 0 && fchmod(fd, mode) != 0) err = errno;
+  if (close(fd) != 0 && err == 0) err = errno;
+  if (err == 0 && rename(tmp.c_str(), path.c_str()) != 0) err = errno;
+  if (err != 0) {
+    unlink(tmp.c_str());
+    return std::string(std::strerror(err));
+  }
+  return std::nullopt;
+}
+
+void wait_for_key() {
+  if (!isatty(STDIN_FILENO)) return;
+  termios saved;
+  if (tcgetattr(STDIN_FILENO, &saved) != 0) return;
+  termios raw = saved;
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+  unsigned char c = 0;
+  ssize_t n;
+  do n = read(STDIN_FILENO, &c, 1);
+  while (n < 0 && errno == EINTR);
+  if (n == 1 && c == 0x1b) {
+    // The rest of an escape sequence arrives at once; it belongs to the same key.
+    raw.c_cc[VMIN] = 0;
+    raw.c_cc[VTIME] = 1;
+    tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+    unsigned char rest[16];
+    while (read(STDIN_FILENO, rest, sizeof rest) > 0) {
+    }
+  }
+  tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+}
+
+void beep() {
+  const int fd = open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return;
+  const ssize_t n = write(fd, "\a", 1);
+  (void)n;
+  close(fd);
+}
+
+}  // namespace declgen::host

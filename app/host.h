@@ -1,0 +1,51 @@
+// The host platform layer of the driver: command line, file names on a case-sensitive file
+// system, files, and the console.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "gen/output.h"
+
+namespace declgen::host {
+
+// Names are composed in 64 bytes: 63 characters and the terminating zero.
+inline constexpr std::size_t kMaxName = 63;
+
+// The program's arguments joined with single blanks, leading blanks and tabs removed.
+std::string argument_text(int argc, char** argv);
+
+// The name up to its extension (a full stop not part of "." or ".." before a directory
+// separator), then `ext`, with a-z turned into A-Z.
+std::string with_extension(std::string_view name, std::string_view ext);
+
+// The path of an existing file (not a directory) under `name`; where a component does not exist
+// with the exact name, it is matched without regard to the case of A-Z ("\" and "/" separate
+// directories).
+std::optional<std::string> find_input(std::string_view name);
+
+// The path under which the output file `name` is written: an existing entry whose name differs
+// only in case, else `name` itself, with its directories found as for find_input.
+std::string output_path(std::string_view name);
+
+// Reads at most `limit` bytes of the file; sets `too_large` when there are more. Returns an error
+// reason (strerror text) or nothing.
+std::optional<std::string> read_file(const std::string& path, std::size_t limit, std::string& bytes,
+                                     bool& too_large);
+
+// Writes a new file beside `path` through the sink given to `produce`, and renames it over
+// `path` when complete. On failure the temporary file is removed, `path` is untouched, and the
+// reason is returned.
+std::optional<std::string> write_file_replacing(const std::string& path,
+                                                const std::function<void(TextSink&)>& produce);
+
+// Waits for one key press when standard input is a terminal (no echo; an escape sequence counts
+// as one key). Returns at once otherwise.
+void wait_for_key();
+
+// A short beep on the controlling terminal, if there is one.
+void beep();
+
+}  // namespace declgen::host

@@ -1,0 +1,132 @@
+#include "app/translate.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "front/errors.h"
+#include "front/parser.h"
+#include "front/scanner.h"
+#include "gen/gen.h"
+#include "store/assert.h"
+#include "store/facts.h"
+
+namespace declgen {
+
+std::string_view source_text(std::string_view file_bytes) {
+  const auto end = std::find_if(file_bytes.begin(), file_bytes.end(),
+                                [](char c) { return c == '\x1a' || c == '\0'; });
+  return file_bytes.substr(0, static_cast<std::size_t>(end - file_bytes.begin()));
+}
+
+struct Translation::State {
+  std::string folded;
+  Tokens tokens;
+  ErrorRecord errors;
+  std::optional<DeclSections> tree;
+  FactDb db;
+};
+
+Translation::Translation() : state_(std::make_unique<State>()) {}
+Translation::~Translation() = default;
+
+bool Translation::has_report() const {
+  return state_->errors.has();
+}
+
+namespace {
+
+// Every flow pattern of a c or pascal predicate with a parameter list must give one flow, i or
+// o, per parameter; the prototypes could not be written otherwise.
+std::optional<std::string> check_flow_patterns(const FactDb& db) {
+  for (const auto& p : db.cpreds()) {
+    if ((p.language != "c" && p.language != "pascal") || !p.parms->has_parms) continue;
+    const Names& domains = p.parms->names;
+    for (const Flows& flows : *p.flowpatterns) {
+      const bool fits =
+          flows.size() == domains.size() &&
+          std::all_of(flows.begin(), flows.end(), [](Name f) { return f == "i" || f == "o"; });
+      if (fits) continue;
+      auto join = [](const Names& names) {
+        std::string s;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+          if (i != 0) s += ',';
+          s += names[i];
+        }
+        return s;
+      };
+      return "flow pattern (" + join(flows) + ") does not fit predicate " + std::string(p.name) +
+             "(" + join(domains) + ")";
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+Outcome Translation::prepare(std::string_view text) {
+  State& s = *state_;
+  s.db.clear_translation();
+  s.errors.clear();
+  screen_ = "\n--->SCAN";
+  if (!scan(text, s.folded, s.tokens)) return Outcome::lexical_error;
+
+  screen_ += "\n--->PARSE";
+  s.tree = parse(s.tokens, s.errors);
+  if (!s.tree) {
+    append_syntax_report(s.errors, screen_);
+    return Outcome::syntax_error;
+  }
+
+  screen_ += "\n--->ASSERT";
+  assert_decls(*s.tree, s.db);
+  propagate_references(s.db);
+  collect_referred(s.db);
+
+  screen_ += "\n--->GEN C TYPES";
+  if (auto bad = check_flow_patterns(s.db)) {
+    message_ = std::move(*bad);
+    return Outcome::bad_flow_pattern;
+  }
+  return Outcome::generated;
+}
+
+void Translation::generate(TextSink& sink) {
+  State& s = *state_;
+  Output out(sink);
+  const Gen g{s.db, out};
+  s.db.pro_resnames = true;
+  gen_c_types(g);
+  s.db.pro_resnames = false;
+  gen_prototypes(g);
+  out << '\n';
+  out.flush();
+}
+
+TranslateResult translate(std::string_view file_bytes, std::string_view c_name) {
+  Translation t;
+  TranslateResult r;
+  r.outcome = t.prepare(source_text(file_bytes));
+  r.screen = t.screen();
+  switch (r.outcome) {
+    case Outcome::generated: {
+      StringSink sink;
+      t.generate(sink);
+      r.c_text = std::move(sink.text());
+      r.screen += '\n';
+      r.screen += c_name;
+      r.screen += " Generated";
+      break;
+    }
+    case Outcome::syntax_error:
+      r.screen += kParsingAborted;
+      break;
+    case Outcome::bad_flow_pattern:
+      r.message = t.message();
+      break;
+    case Outcome::lexical_error:
+      break;
+  }
+  return r;
+}
+
+}  // namespace declgen

@@ -1,0 +1,373 @@
+#include "front/parser.h"
+
+#include <array>
+#include <string_view>
+
+namespace declgen {
+namespace {
+
+constexpr std::array<std::string_view, 6> kBasicNames = {"integer", "string", "char",
+                                                         "symbol",  "real",   "ref"};
+
+// Recursive descent over the token vector. Every rule works from the index `at_`; a rule that
+// fails leaves `at_` where it found it. Lists are collected by loops, so the depth of the C++ call
+// stack does not grow with the input.
+class Parser {
+ public:
+  Parser(const Tokens& tokens, ErrorRecord& errors) : toks_(tokens), errors_(errors) {}
+
+  std::optional<DeclSections> parse() {
+    DeclSections sections;
+    while (declsection(sections)) {
+    }
+    if (at_ == toks_.size()) return sections;
+    errors_.record("Syntax error", toks_[at_].pos);
+    return std::nullopt;
+  }
+
+ private:
+  const Token* peek() const { return at_ < toks_.size() ? &toks_[at_] : nullptr; }
+  bool next_is(Kind kind) const { return at_ < toks_.size() && toks_[at_].kind == kind; }
+  bool accept(Kind kind) {
+    if (!next_is(kind)) return false;
+    ++at_;
+    return true;
+  }
+
+  bool expect(Kind kind) {
+    if (accept(kind)) return true;
+    if (const Token* t = peek()) errors_.record(expected_message(kind), t->pos);
+    return false;
+  }
+
+  bool expect_id(Name& out) {
+    if (next_is(Kind::id)) {
+      out = toks_[at_++].text;
+      return true;
+    }
+    if (const Token* t = peek()) errors_.record(expected_message(Kind::id), t->pos);
+    return false;
+  }
+
+  bool expect_str(std::string_view& out) {
+    if (next_is(Kind::str)) {
+      out = toks_[at_++].text;
+      return true;
+    }
+    if (const Token* t = peek()) errors_.record(expected_message(Kind::str), t->pos);
+    return false;
+  }
+
+  bool syntax_error(std::string_view message) {
+    if (const Token* t = peek()) errors_.record(message, t->pos);
+    return false;
+  }
+
+  // declsection, appended to `out` on success.
+  bool declsection(DeclSections& out) {
+    const Token* t = peek();
+    if (t == nullptr) return false;
+    const std::size_t start = at_;
+    DeclSection s;
+    switch (t->kind) {
+      case Kind::global_:
+        ++at_;
+        if (expect(Kind::domains_)) {
+          s.kind = DeclSection::domdecl;
+          domdefs(s.domdefs);
+        } else if (expect(Kind::predicates_)) {
+          s.kind = DeclSection::globpreddecl;
+          globpreds(s.globpreds);
+        } else if (database_rest(s, true)) {
+        } else {
+          at_ = start;
+          return false;
+        }
+        break;
+      case Kind::domains_:
+        ++at_;
+        s.kind = DeclSection::domdecl;
+        domdefs(s.domdefs);
+        break;
+      case Kind::predicates_:
+        ++at_;
+        s.kind = DeclSection::preddecl;
+        preddefs(s.preddefs);
+        break;
+      case Kind::database_:
+        ++at_;
+        database_rest(s, false);
+        break;
+      default:
+        return syntax_error("Syntax error in declsection");
+    }
+    out.push_back(std::move(s));
+    return true;
+  }
+
+  // The database section after "database" (or, with `keyword`, after "global", with the
+  // "database" still to come): "- name" and the predicates, or the predicates alone.
+  bool database_rest(DeclSection& s, bool keyword) {
+    const std::size_t start = at_;
+    if ((!keyword || expect(Kind::database_)) && expect(Kind::minus) && expect_id(s.dbname)) {
+      s.kind = DeclSection::dbadecl1;
+      preddefs(s.preddefs);
+      return true;
+    }
+    at_ = start;
+    if (!keyword || expect(Kind::database_)) {
+      s.kind = DeclSection::dbadecl;
+      preddefs(s.preddefs);
+      return true;
+    }
+    return false;
+  }
+
+  void domdefs(std::vector<DomDef>& out) {
+    for (;;) {
+      const std::size_t start = at_;
+      DomDef d;
+      if (namelist(d.names) && expect(Kind::equal)) {
+        d.reference = accept(Kind::reference_);
+        if (righthand(d.body)) {
+          out.push_back(std::move(d));
+          continue;
+        }
+      }
+      at_ = start;
+      return;
+    }
+  }
+
+  bool namelist(Names& out) {
+    const std::size_t start = at_;
+    do {
+      Name n;
+      if (!name(n)) {
+        at_ = start;
+        out.clear();
+        return false;
+      }
+      out.push_back(n);
+    } while (accept(Kind::comma));
+    return true;
+  }
+
+  bool name(Name& out) {
+    if (next_is(Kind::id)) {
+      out = toks_[at_++].text;
+      return true;
+    }
+    return syntax_error("Syntax error in name");
+  }
+
+  bool righthand(Righthand& out) {
+    const std::size_t start = at_;
+    // a. element name followed by "*" or "+".
+    if (next_is(Kind::id)) {
+      const Name n = toks_[at_++].text;
+      if (accept(Kind::asterisk) || accept(Kind::plus)) {
+        out.kind = Righthand::listdom;
+        out.name = n;
+        return true;
+      }
+      syntax_error("Syntax error in righthand1");
+      at_ = start;
+    }
+    // b. a standard domain name, when a token follows that is neither "(" nor ";".
+    if (next_is(Kind::id) && at_ + 1 < toks_.size()) {
+      const Kind after = toks_[at_ + 1].kind;
+      const Name n = toks_[at_].text;
+      if (after != Kind::lpar && after != Kind::or_) {
+        for (const auto basic : kBasicNames) {
+          if (n == basic) {
+            ++at_;
+            out.kind = Righthand::basisdom;
+            out.name = n;
+            return true;
+          }
+        }
+      }
+    }
+    // c. alternatives.
+    if (d_alternatives(out.alts)) {
+      out.kind = Righthand::alternatives;
+      return true;
+    }
+    return syntax_error("Syntax error in righthand");
+  }
+
+  bool d_alternatives(Alternatives& out) {
+    const std::size_t start = at_;
+    do {
+      Alternative a;
+      if (!d_alternative(a)) {
+        at_ = start;
+        out.clear();
+        return false;
+      }
+      out.push_back(std::move(a));
+    } while (accept(Kind::or_));
+    return true;
+  }
+
+  bool d_alternative(Alternative& out) {
+    if (!next_is(Kind::id)) return syntax_error("Syntax error in d_alternative");
+    out.functor = toks_[at_++].text;
+    const std::size_t start = at_;
+    if (accept(Kind::lpar)) {
+      if (namelist(out.args) && expect(Kind::rpar)) {
+        out.is_cmp = true;
+        return true;
+      }
+      out.args.clear();
+      at_ = start + 1;
+      if (expect(Kind::rpar)) return true;
+      at_ = start;
+    }
+    return true;
+  }
+
+  void preddefs(std::vector<PredDef>& out) {
+    for (;;) {
+      const std::size_t start = at_;
+      PredDef p;
+      p.mode = mode();
+      if (!expect_id(p.name)) {
+        at_ = start;
+        return;
+      }
+      parmspec(p.parms);
+      out.push_back(std::move(p));
+    }
+  }
+
+  void globpreds(std::vector<GlobPred>& out) {
+    for (;;) {
+      const std::size_t start = at_;
+      GlobPred g;
+      g.mode = mode();
+      if (!expect_id(g.name)) {
+        at_ = start;
+        return;
+      }
+      const std::size_t rest = at_;
+      parmspec(g.parms);
+      if (expect(Kind::minus)) {
+        flowpatterns(g.flowpatterns);
+      } else {
+        at_ = rest;
+        g.nullarg = true;
+        g.parms = {};
+      }
+      language(g.language);
+      extspec(g.ext);
+      out.push_back(std::move(g));
+    }
+  }
+
+  Mode mode() {
+    if (accept(Kind::determ_)) return Mode::determ;
+    if (accept(Kind::nondeterm_)) return Mode::nondeterm;
+    return Mode::none;
+  }
+
+  void parmspec(ParmSpec& out) {
+    const std::size_t start = at_;
+    if (accept(Kind::lpar)) {
+      Names names;
+      parmnames(names);
+      if (expect(Kind::rpar)) {
+        // An optional "," or "." after the list belongs to the declaration.
+        const std::size_t closed = at_;
+        if (!expect(Kind::comma)) {
+          at_ = closed;
+          if (!expect(Kind::period)) at_ = closed;
+        }
+        out.has_parms = true;
+        out.names = std::move(names);
+        return;
+      }
+    }
+    at_ = start;
+    out.has_parms = false;
+    out.names.clear();
+  }
+
+  // Zero or more names separated by commas, a trailing comma allowed.
+  void parmnames(Names& out) {
+    Name n;
+    while (name(n)) {
+      out.push_back(n);
+      if (!accept(Kind::comma)) return;
+    }
+  }
+
+  void flowpatterns(FlowPatterns& out) {
+    for (;;) {
+      Flows f;
+      if (!flowpattern(f)) return;
+      out.push_back(std::move(f));
+      if (!accept(Kind::comma) && !next_is(Kind::lpar)) return;
+    }
+  }
+
+  bool flowpattern(Flows& out) {
+    if (!next_is(Kind::lpar)) return syntax_error("Syntax error in flowpattern");
+    const std::size_t start = at_++;
+    // Zero or more flows separated by commas, a trailing comma allowed.
+    Name flow;
+    while (flowpat(flow)) {
+      out.push_back(flow);
+      if (!accept(Kind::comma)) break;
+    }
+    if (expect(Kind::rpar)) return true;
+    at_ = start;
+    out.clear();
+    return false;
+  }
+
+  bool flowpat(Name& out) {
+    if (next_is(Kind::id)) {
+      out = toks_[at_++].text;
+      return true;
+    }
+    return syntax_error("Syntax error in flowpat");
+  }
+
+  void language(Language& out) {
+    const std::size_t start = at_;
+    if (accept(Kind::language_)) {
+      if (expect_id(out.name)) {
+        out.given = true;
+        return;
+      }
+      at_ = start;
+    }
+    out.given = false;
+  }
+
+  void extspec(ExtSpec& out) {
+    const std::size_t start = at_;
+    if (accept(Kind::as_)) {
+      if (expect_str(out.text)) {
+        out.given = true;
+        return;
+      }
+      at_ = start;
+    }
+    out.given = false;
+  }
+
+  const Tokens& toks_;
+  ErrorRecord& errors_;
+  std::size_t at_ = 0;
+};
+
+}  // namespace
+
+std::optional<DeclSections> parse(const Tokens& tokens, ErrorRecord& errors) {
+  return Parser(tokens, errors).parse();
+}
+
+}  // namespace declgen

@@ -1,0 +1,16 @@
+// The parser: positioned tokens to the declaration tree.
+#pragma once
+
+#include <optional>
+
+#include "front/errors.h"
+#include "front/token.h"
+#include "front/tree.h"
+
+namespace declgen {
+
+// Parses the whole token list. Failing steps leave entries in `errors`; the result is empty when
+// tokens are left over after the last section that could be read.
+std::optional<DeclSections> parse(const Tokens& tokens, ErrorRecord& errors);
+
+}  // namespace declgen

@@ -1,0 +1,150 @@
+#include <algorithm>
+
+#include "gen/gen.h"
+#include "store/cident.h"
+
+namespace declgen {
+namespace {
+
+// The structure tag of a list or compound domain.
+void write_tag(Gen g, Name d) {
+  write_lower(g.out, d);
+  g.out << "_struct";
+}
+
+// The structure tag of the next reference synonym of `base`: base_ref, then base_ref_1 ...
+std::string ref_struct_tag(FactDb& db, Name base) {
+  std::string tag(base);
+  tag += "_ref";
+  if (const std::int16_t* n = db.known_globstruct(base)) {
+    const std::int16_t count = *n;
+    db.set_known_globstruct(base, static_cast<std::int16_t>(count + 1));
+    tag += '_';
+    tag += std::to_string(count);
+  } else {
+    db.set_known_globstruct(base, 1);
+  }
+  return tag;
+}
+
+void write_union(Gen g, const Alternatives& alts) {
+  for (const auto& a : alts) {
+    if (!a.is_cmp) continue;
+    reset_selectors(g.db);
+    if (a.args.size() == 1) {
+      g.out << "\n\t\t";
+      write_type(g, a.args.front());
+    } else {
+      g.out << "\n\t\tstruct {\n\t\t\t";
+      write_fields(g, a.args, "\n\t\t\t");
+      g.out << "\n\t\t} ";
+      reset_selectors(g.db);
+    }
+    write_selector(g.db, g.out, a.functor);
+    g.out << ';';
+  }
+}
+
+void gen_typedef(Gen g, Name d, const Righthand& body) {
+  reset_selectors(g.db);
+  switch (body.kind) {
+    case Righthand::basisdom:
+      if (g.db.is_refdom(d)) {
+        const std::string r = ref_struct_tag(g.db, body.name);
+        g.out << "\ntypedef\n  struct " << r << " {\n\tunsigned char fno;\n\tunion {\n\t\t";
+        write_upper(g.out, body.name);
+        g.out << ' ';
+        write_selector(g.db, g.out, body.name);
+        g.out << ";\n\t\tstruct " << r << " *refvar;\n\t} u;\n  } ";
+      } else {
+        g.out << "\ntypedef ";
+        write_upper(g.out, body.name);
+        g.out << '\t';
+      }
+      break;
+    case Righthand::listdom:
+      g.out << "\ntypedef\n  struct ";
+      write_tag(g, d);
+      g.out << " {\n\tunsigned char fno;\n\t";
+      write_type(g, body.name);
+      write_selector(g.db, g.out, body.name);
+      g.out << ";\n\tstruct ";
+      write_tag(g, d);
+      g.out << " *next;\n  } ";
+      break;
+    case Righthand::alternatives: {
+      const auto& alts = body.alts;
+      const std::int16_t count = write_functor_defines(g, d, alts);
+      g.out << "\ntypedef\n  struct ";
+      write_tag(g, d);
+      g.out << " {\n\tunsigned char fno;";
+      const bool enumeration =
+          std::none_of(alts.begin(), alts.end(), [](const Alternative& a) { return a.is_cmp; });
+      if (enumeration) {
+        g.out << "\n  } ";
+      } else if (alts.size() == 1) {
+        g.out << "\n\t";
+        write_fields(g, alts.front().args, "\n\t");
+        g.out << "\n  } ";
+        write_upper(g.out, d);
+        g.out << ';';
+        return;  // no token table for the single form
+      } else {
+        g.out << "\n\tunion {";
+        write_union(g, alts);
+        g.out << "\n\t} u;\n  } ";
+      }
+      write_upper(g.out, d);
+      g.out << ';';
+      write_token_table(g, d, alts, count);
+      return;
+    }
+  }
+  write_upper(g.out, d);
+  g.out << ';';
+}
+
+}  // namespace
+
+void write_type(Gen g, Name a) {
+  const Righthand* body = g.db.first_dom(a);
+  if (body != nullptr && (g.db.is_refdom(a) || body->kind != Righthand::basisdom)) {
+    if (g.db.is_known(a)) {
+      write_upper(g.out, a);
+    } else {
+      g.out << "struct ";
+      write_tag(g, a);
+    }
+    g.out << " *";
+  } else {
+    write_upper(g.out, a);
+    g.out << ' ';
+  }
+}
+
+void write_fields(Gen g, const Names& args, std::string_view sep) {
+  bool first = true;
+  for (const Name a : args) {
+    if (!first) g.out << sep;
+    first = false;
+    write_type(g, a);
+    write_selector(g.db, g.out, a);
+    g.out << ';';
+  }
+}
+
+void write_typedefs(Gen g) {
+  // Synonyms first, then lists and compound domains, each in referred order.
+  for (const bool synonyms : {true, false}) {
+    for (const Name d : g.db.referred()) {
+      for (const Righthand* body : g.db.doms(d)) {
+        if ((body->kind == Righthand::basisdom) != synonyms) continue;
+        g.out << '\n';
+        gen_typedef(g, d, *body);
+        g.db.add_known(d);
+      }
+    }
+  }
+}
+
+}  // namespace declgen

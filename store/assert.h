@@ -1,0 +1,21 @@
+// The assert phase: the declaration tree becomes dom, refdom, cpred and referred_dom facts.
+#pragma once
+
+#include "front/tree.h"
+#include "store/facts.h"
+
+namespace declgen {
+
+// Records every domain declaration (database sections as domains), the reference domains and
+// the global predicates that have a language clause. The tree must outlive the facts.
+void assert_decls(const DeclSections& sections, FactDb& db);
+
+// Extends refdom to every domain a reference domain contains through list elements and
+// alternative arguments.
+void propagate_references(FactDb& db);
+
+// Records, in depth-first pre-order of first reach, every domain the parameter lists of the
+// cpred facts reach (through list elements, synonym bases and alternative arguments).
+void collect_referred(FactDb& db);
+
+}  // namespace declgen

@@ -1,0 +1,28 @@
+// C identifiers derived from source names: case mapping, reserved words and selectors.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "gen/output.h"
+#include "store/facts.h"
+
+namespace declgen {
+
+// a-z to A-Z (upper) and A-Z to a-z (lower); every other byte stays as it is.
+std::string upper(std::string_view name);
+std::string lower(std::string_view name);
+void write_upper(Output& out, std::string_view name);
+void write_lower(Output& out, std::string_view name);
+
+// One of the 39 C words, or fno, next or refvar while pro_resnames holds.
+bool is_reserved(const FactDb& db, std::string_view lowered);
+
+// Writes the selector (member or parameter name) for `name` in the current scope: the name, then
+// name_0, name_1 ... on repeated use; a reserved name starts at name_0.
+void write_selector(FactDb& db, Output& out, Name name);
+inline void reset_selectors(FactDb& db) {
+  db.reset_selectors();
+}
+
+}  // namespace declgen
