@@ -1,0 +1,209 @@
+#include "script.hpp"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dotline.h"
+#include "dotline/hardware.hpp"
+#include "picture.hpp"
+
+namespace dotline::draw {
+namespace {
+
+// The host's variables, lent to the library.
+struct HostVariables {
+  uint16_t clip_left, clip_top, clip_right, clip_bottom;
+  uint16_t video_mode;
+};
+HostVariables host;
+std::ostream* trace_out = nullptr;
+
+void full_screen_clip() {
+  const ScreenSize size = screen_size(host.video_mode);
+  host.clip_left = 0;
+  host.clip_top = 0;
+  host.clip_right = static_cast<uint16_t>(size.width - 1);
+  host.clip_bottom = static_cast<uint16_t>(size.height - 1);
+}
+
+// The horizontal-line routine writes the planes itself, past the graphics controller: the clipped
+// span from min(x1, x2) to max(x1, x2) in colour AND 0x0F.
+void host_hline(uint16_t y, uint16_t x1, uint16_t x2, uint16_t colour) {
+  if (trace_out) *trace_out << "hline " << y << ' ' << x1 << ' ' << x2 << ' ' << colour << '\n';
+  if (y < host.clip_top || y > host.clip_bottom) return;
+  const uint32_t from = std::max(std::min(x1, x2), host.clip_left);
+  const uint32_t to = std::min(std::max(x1, x2), host.clip_right);
+  const uint16_t bytes_per_row = DotlineBytesPerRow();
+  EmulatedHardware& hw = hardware();
+  for (uint32_t x = from; x <= to; ++x) {
+    const auto offset = static_cast<uint16_t>(uint32_t{y} * bytes_per_row + x / 8);
+    const auto bit = static_cast<uint8_t>(0x80u >> (x % 8));
+    for (int p = 0; p < 4; ++p) {
+      uint8_t& byte = hw.plane(p)[offset];
+      byte = (colour >> p) & 1 ? byte | bit : byte & ~bit;
+    }
+  }
+}
+
+void host_hook() {
+  if (trace_out) *trace_out << "hook\n";
+}
+
+std::optional<uint16_t> parse_number(std::string_view word) {
+  uint32_t value = 0;
+  if (word.starts_with("0x")) {
+    word.remove_prefix(2);
+    if (word.empty()) return std::nullopt;
+    for (char ch : word) {
+      int digit;
+      if (ch >= '0' && ch <= '9') {
+        digit = ch - '0';
+      } else if (ch >= 'a' && ch <= 'f') {
+        digit = ch - 'a' + 10;
+      } else if (ch >= 'A' && ch <= 'F') {
+        digit = ch - 'A' + 10;
+      } else {
+        return std::nullopt;
+      }
+      value = (value * 16 + digit) & 0xFFFF;
+    }
+    return static_cast<uint16_t>(value);
+  }
+  const bool negative = word.starts_with('-');
+  if (negative) word.remove_prefix(1);
+  if (word.empty()) return std::nullopt;
+  for (char ch : word) {
+    if (ch < '0' || ch > '9') return std::nullopt;
+    value = (value * 10 + (ch - '0')) & 0xFFFF;
+  }
+  return static_cast<uint16_t>(negative ? 0x10000 - value : value);
+}
+
+using Args = std::array<uint16_t, 5>;
+
+// Each command returns an error message, or nothing when it ran.
+struct Command {
+  std::string_view name;
+  size_t arity;
+  std::optional<std::string> (*run)(const Args& a);
+};
+
+constexpr Command kCommands[] = {
+    {"mode", 1,
+     [](const Args& a) -> std::optional<std::string> {
+       host.video_mode = a[0];
+       hardware().power_on();
+       full_screen_clip();
+       return std::nullopt;
+     }},
+    {"ega", 1,
+     [](const Args& a) -> std::optional<std::string> {
+       hardware().bios(kEgaInfoOffset) = static_cast<uint8_t>(a[0]);
+       return std::nullopt;
+     }},
+    {"clip", 4,
+     [](const Args& a) -> std::optional<std::string> {
+       host.clip_left = a[0];
+       host.clip_top = a[1];
+       host.clip_right = a[2];
+       host.clip_bottom = a[3];
+       return std::nullopt;
+     }},
+    {"rowbytes", 1,
+     [](const Args& a) -> std::optional<std::string> {
+       if (a[0] == 0) return "rowbytes must not be 0";
+       DotlineSetBytesPerRow(a[0]);
+       return std::nullopt;
+     }},
+    {"pixel", 3,
+     [](const Args& a) -> std::optional<std::string> {
+       PutPixel(a[0], a[1], a[2]);
+       return std::nullopt;
+     }},
+    {"line", 5,
+     [](const Args& a) -> std::optional<std::string> {
+       DrawLine(a[0], a[1], a[2], a[3], a[4]);
+       return std::nullopt;
+     }},
+    {"hooked", 5,
+     [](const Args& a) -> std::optional<std::string> {
+       DrawLineHooked(a[0], a[1], a[2], a[3], a[4]);
+       return std::nullopt;
+     }},
+    {"greg", 1,
+     [](const Args& a) -> std::optional<std::string> {
+       SetGraphicsReg(a[0]);
+       return std::nullopt;
+     }},
+};
+
+bool is_blank(char ch) {
+  return ch == ' ' || ch == '\t';
+}
+
+// Runs one line of a script; returns an error message or nothing.
+std::optional<std::string> run_line(std::string_view line) {
+  line = line.substr(0, line.find('#'));
+  std::vector<std::string_view> words;
+  for (size_t i = 0; i < line.size();) {
+    if (is_blank(line[i])) {
+      ++i;
+      continue;
+    }
+    const size_t start = i;
+    while (i < line.size() && !is_blank(line[i])) ++i;
+    words.push_back(line.substr(start, i - start));
+  }
+  if (words.empty()) return std::nullopt;
+
+  const auto command = std::find_if(std::begin(kCommands), std::end(kCommands),
+                                    [&](const Command& c) { return c.name == words[0]; });
+  if (command == std::end(kCommands)) return "unknown command '" + std::string(words[0]) + "'";
+  if (words.size() - 1 != command->arity) {
+    return "'" + std::string(command->name) + "' takes " + std::to_string(command->arity) +
+           (command->arity == 1 ? " argument" : " arguments") + ", got " +
+           std::to_string(words.size() - 1);
+  }
+  Args args{};
+  for (size_t i = 0; i < command->arity; ++i) {
+    const std::optional<uint16_t> n = parse_number(words[1 + i]);
+    if (!n) return "malformed number '" + std::string(words[1 + i]) + "'";
+    args[i] = *n;
+  }
+  return command->run(args);
+}
+
+}  // namespace
+
+void bind_host(std::ostream* trace) {
+  trace_out = trace;
+  host.video_mode = 18;
+  full_screen_clip();
+  const DotlineHost binding{&host.clip_left,  &host.clip_top, &host.clip_right, &host.clip_bottom,
+                            &host.video_mode, &host_hline,    &host_hook};
+  DotlineBindHost(&binding);
+}
+
+bool run_script(std::string_view text, std::ostream& err) {
+  size_t number = 0;
+  while (!text.empty()) {
+    ++number;
+    const size_t end = text.find('\n');
+    const std::string_view line = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    if (std::optional<std::string> error = run_line(line)) {
+      err << "dotline-draw: line " << number << ": " << *error << '\n';
+      return false;
+    }
+  }
+  return true;
+}
+
+uint16_t video_mode() {
+  return host.video_mode;
+}
+
+}  // namespace dotline::draw
