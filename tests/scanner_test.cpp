@@ -1,6 +1,102 @@
-#include <gtest/gtest.h>
 #include "front/scanner.h"
-TEST(Scanner, Empty) {
-  std::string f; declgen::Tokens t;
-  EXPECT_TRUE(declgen::scan("", f, t));
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace declgen {
+namespace {
+
+// Renders tokens as "kind@pos" or "kind(text)@pos", for compact expectations.
+std::string render(std::string_view text, bool* ok = nullptr) {
+  std::string folded;
+  Tokens tokens;
+  const bool scanned = scan(text, folded, tokens);
+  if (ok != nullptr) *ok = scanned;
+  if (!scanned) return "LEXICAL ERROR";
+  static const char* const names[] = {"",       "or",     "comma",    "global", "domains",
+                                      "preds",  "db",     "minus",    "id",     "equal",
+                                      "ref",    "star",   "plus",     "lpar",   "rpar",
+                                      "determ", "nondet", "language", "as",     "str",
+                                      "period", "nill"};
+  std::string s;
+  for (const auto& t : tokens) {
+    if (!s.empty()) s += ' ';
+    s += names[static_cast<int>(t.kind)];
+    if (t.kind == Kind::id || t.kind == Kind::str) s += "(" + std::string(t.text) + ")";
+    s += "@" + std::to_string(t.pos);
+  }
+  return s;
 }
+
+struct Case {
+  std::string text;
+  std::string tokens;
+};
+
+TEST(Scanner, TokensAndPositions) {
+  const Case cases[] = {
+      {"", ""},
+      {" \t\r\n % comment\n/* c */", ""},
+      {"Domains DOMAINS domains2 Tree", "domains@1 domains@9 id(domains2)@17 id(tree)@26"},
+      {"_x1 1x 123", "id(_x1)@1 nill@5 id(x)@6 nill@8 nill@9 nill@10"},
+      {"a/b", "id(a)@1 nill@2 id(b)@3"},
+      {"a/*c*/b", "id(a)@1 id(b)@7"},
+      {"/**/x", "id(x)@5"},
+      {"/* /* */ */x", "id(x)@12"},
+      {"/* */ */", "star@7 nill@8"},
+      {"/* a ** / /x */y", "id(y)@16"},
+      {"x % to the end", "id(x)@1"},
+      {"\"a % /* B\"", "str(a % /* B)@1"},
+      {":-", "nill@1 minus@2"},
+      {"[]", "nill@1 nill@2"},
+      {"\n  x", "id(x)@4"},
+      {"a\r\nb", "id(a)@1 id(b)@4"},
+      {"x\x1ay", "id(x)@1"},
+      {"\"a\x1a\"", "str(a\x1a)@1"},
+      {"x\0y", "id(x)@1"},
+      {"\x81\x9a""b \x80", "id(\x81\x9a""b)@1 nill@5"},
+      {"Ab\x8e", "id(ab\x8e)@1"},
+      {";,-=*+().", "or@1 comma@2 minus@3 equal@4 star@5 plus@6 lpar@7 rpar@8 period@9"},
+      {"global predicates database reference determ nondeterm language as",
+       "global@1 preds@8 db@19 ref@28 determ@38 nondet@45 language@55 as@64"},
+      {"\v\fx", "id(x)@3"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(render(c.text), c.tokens) << c.text;
+}
+
+TEST(Scanner, LexicalErrors) {
+  const std::string id250(250, 'a');
+  const std::string str64(64, 's');
+  EXPECT_EQ(render(id250), "id(" + id250 + ")@1");
+  EXPECT_EQ(render("\"" + str64 + "\""), "str(" + str64 + ")@1");
+  const std::string errors[] = {
+      std::string(251, 'a'), "\"" + std::string(65, 's') + "\"", "\"open\nx\"", "\"open",
+      "/* /* */", "/*", "x /* *",
+  };
+  for (const auto& text : errors) {
+    bool ok = true;
+    render(text, &ok);
+    EXPECT_FALSE(ok) << text;
+  }
+}
+
+TEST(Scanner, PositionsWrapAt16Bits) {
+  // A token after 32767 characters has a negative position; after 65536 it starts again.
+  std::string text(32766, ' ');
+  text += "a b";
+  text += std::string(65536 - 32769, ' ');
+  text += "c";
+  EXPECT_EQ(render(text), "id(a)@32767 id(b)@-32767 id(c)@1");
+}
+
+TEST(Scanner, TokenText) {
+  EXPECT_EQ(token_text(Kind::domains_), "domains");
+  EXPECT_EQ(token_text(Kind::rpar), ")");
+  EXPECT_EQ(token_text(Kind::id), "");
+  EXPECT_EQ(token_text(Kind::str), "");
+  EXPECT_EQ(token_text(Kind::nill), "");
+}
+
+}  // namespace
+}  // namespace declgen

@@ -1,0 +1,204 @@
+#include "front/parser.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "front/scanner.h"
+
+namespace declgen {
+namespace {
+
+std::string names(const Names& n) {
+  std::string s = "[";
+  for (std::size_t i = 0; i < n.size(); ++i) s += (i ? "," : "") + std::string(n[i]);
+  return s + "]";
+}
+
+std::string body(const Righthand& h) {
+  switch (h.kind) {
+    case Righthand::listdom: return "listdom(" + std::string(h.name) + ")";
+    case Righthand::basisdom: return "basisdom(" + std::string(h.name) + ")";
+    case Righthand::alternatives: break;
+  }
+  std::string s = "alts(";
+  for (std::size_t i = 0; i < h.alts.size(); ++i) {
+    const auto& a = h.alts[i];
+    s += i ? ";" : "";
+    s += a.is_cmp ? "cmp(" + std::string(a.functor) + "," + names(a.args) + ")"
+                  : "atom(" + std::string(a.functor) + ")";
+  }
+  return s + ")";
+}
+
+std::string mode(Mode m) { return m == Mode::determ ? "determ" : m == Mode::nondeterm ? "nondeterm" : "none"; }
+std::string parms(const ParmSpec& p) { return p.has_parms ? "parms" + names(p.names) : "none"; }
+
+std::string pred(const PredDef& p) {
+  return "(" + mode(p.mode) + "," + std::string(p.name) + "," + parms(p.parms) + ")";
+}
+
+std::string globpred(const GlobPred& g) {
+  std::string s = g.nullarg ? "nullarg(" : "pred(";
+  s += mode(g.mode) + "," + std::string(g.name) + ",";
+  if (!g.nullarg) {
+    s += parms(g.parms) + ",[";
+    for (std::size_t i = 0; i < g.flowpatterns.size(); ++i) {
+      s += (i ? "," : "") + names(g.flowpatterns[i]);
+    }
+    s += "],";
+  }
+  s += g.language.given ? "language(" + std::string(g.language.name) + ")" : "prolog";
+  s += g.ext.given ? ",\"" + std::string(g.ext.text) + "\")" : ",none)";
+  return s;
+}
+
+// The tree in one line, or "FAIL msg@pos" when the parse fails.
+std::string tree(std::string_view text) {
+  std::string folded;
+  Tokens tokens;
+  if (!scan(text, folded, tokens)) return "LEXICAL ERROR";
+  ErrorRecord errors;
+  const auto sections = parse(tokens, errors);
+  if (!sections) {
+    return "FAIL " + std::string(errors.message()) + "@" + std::to_string(errors.pos());
+  }
+  std::string s;
+  for (const auto& sec : *sections) {
+    if (!s.empty()) s += " ";
+    switch (sec.kind) {
+      case DeclSection::domdecl:
+        s += "domdecl[";
+        for (std::size_t i = 0; i < sec.domdefs.size(); ++i) {
+          const auto& d = sec.domdefs[i];
+          s += (i ? " " : "") + std::string("dom(") + names(d.names) + (d.reference ? ",ref," : ",") +
+               body(d.body) + ")";
+        }
+        s += "]";
+        break;
+      case DeclSection::globpreddecl:
+        s += "globpreddecl[";
+        for (std::size_t i = 0; i < sec.globpreds.size(); ++i) {
+          s += (i ? " " : "") + globpred(sec.globpreds[i]);
+        }
+        s += "]";
+        break;
+      case DeclSection::preddecl:
+      case DeclSection::dbadecl1:
+      case DeclSection::dbadecl:
+        s += sec.kind == DeclSection::preddecl ? "preddecl["
+             : sec.kind == DeclSection::dbadecl ? "dbadecl["
+                                                : "dbadecl1(" + std::string(sec.dbname) + ")[";
+        for (std::size_t i = 0; i < sec.preddefs.size(); ++i) {
+          s += (i ? " " : "") + pred(sec.preddefs[i]);
+        }
+        s += "]";
+        break;
+    }
+  }
+  return s;
+}
+
+TEST(Parser, Trees) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", ""},
+      {"domains", "domdecl[]"},
+      {"domains global predicates", "domdecl[] globpreddecl[]"},
+      {"domains\n  shape = circle(real) ; square(real) ; empty\n  shapes = shape*\n"
+       "  count = integer\nglobal domains\n  ilist = reference integer*\nglobal predicates\n"
+       "  determ area(shape, real) - (i,o) language c as \"_area\"\n  reset language pascal\n"
+       "database - facts\n  nondeterm known_shape(symbol)",
+       "domdecl[dom([shape],alts(cmp(circle,[real]);cmp(square,[real]);atom(empty))) "
+       "dom([shapes],listdom(shape)) dom([count],basisdom(integer))] "
+       "domdecl[dom([ilist],ref,listdom(integer))] "
+       "globpreddecl[pred(determ,area,parms[shape,real],[[i,o]],language(c),\"_area\") "
+       "nullarg(none,reset,language(pascal),none)] "
+       "dbadecl1(facts)[(nondeterm,known_shape,parms[symbol])]"},
+      {"predicates p q(integer) r(), s(string).",
+       "preddecl[(none,p,none) (none,q,parms[integer]) (none,r,parms[]) (none,s,parms[string])]"},
+      {"predicates p(integer,)", "preddecl[(none,p,parms[integer])]"},
+      {"domains a = integer", "domdecl[dom([a],alts(atom(integer)))]"},
+      {"domains a = integer predicates", "domdecl[dom([a],basisdom(integer))] preddecl[]"},
+      {"domains a = integer;real b = integer(x) c = b d = f()",
+       "domdecl[dom([a],alts(atom(integer);atom(real))) dom([b],alts(cmp(integer,[x]))) "
+       "dom([c],alts(atom(b))) dom([d],alts(atom(f)))]"},
+      {"domains l = reference integer* m = x+ d1, d2 = integer predicates",
+       "domdecl[dom([l],ref,listdom(integer)) dom([m],listdom(x)) dom([d1,d2],basisdom(integer))] "
+       "preddecl[]"},
+      {"Domains Shape = Circle(Real)", "domdecl[dom([shape],alts(cmp(circle,[real])))]"},
+      {"global predicates p(integer) - (i)(o) language c",
+       "globpreddecl[pred(none,p,parms[integer],[[i],[o]],language(c),none)]"},
+      {"global predicates p - (i)", "globpreddecl[pred(none,p,none,[[i]],prolog,none)]"},
+      {"global predicates p(a,b) - (i,o),(o,i), q() - () language c",
+       "globpreddecl[pred(none,p,parms[a,b],[[i,o],[o,i]],prolog,none) "
+       "pred(none,q,parms[],[[]],language(c),none)]"},
+      {"global predicates p(a) - (i,) language c",
+       "globpreddecl[pred(none,p,parms[a],[[i]],language(c),none)]"},
+      {"global predicates nondeterm p language c as \"x\"",
+       "globpreddecl[nullarg(nondeterm,p,language(c),\"x\")]"},
+      {"database - db p(integer)", "dbadecl1(db)[(none,p,parms[integer])]"},
+      {"database p(integer) q()", "dbadecl[(none,p,parms[integer]) (none,q,parms[])]"},
+      {"global database - db p", "dbadecl1(db)[(none,p,none)]"},
+      {"global database p", "dbadecl[(none,p,none)]"},
+      {"global domains a = b", "domdecl[dom([a],alts(atom(b)))]"},
+  };
+  for (const auto& [text, expected] : cases) EXPECT_EQ(tree(text), expected) << text;
+}
+
+TEST(Parser, ErrorPositions) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"global x", "FAIL domains expected@8"},
+      {"domains\n d = integer\n e = (", "FAIL Syntax error in d_alternative@27"},
+      {"predicates\n p(integer", "FAIL Identifier expected@14"},
+      {"global", "FAIL Syntax error@1"},
+      {"predicates p(integer) clauses p(1).", "FAIL Syntax error in name@33"},
+      {"domains d = integer clauses p(1).", "FAIL = expected@29"},
+      {"clauses", "FAIL Syntax error in declsection@1"},
+      {"predicates p determ", "FAIL Syntax error in declsection@14"},
+      {"global predicates p(integer) - (i) language", "FAIL Identifier expected@36"},
+      {"global predicates p language c as x", "FAIL  expected@35"},
+      {"global predicates p(integer) - 1", "FAIL Syntax error in flowpattern@32"},
+      {"global predicates p(integer) - (1)", "FAIL Syntax error in flowpat@33"},
+      {"global predicates p(integer) - (i x", "FAIL ) expected@35"},
+      {"global database 1", "FAIL - expected@17"},
+      {"database - 1", "FAIL Identifier expected@12"},
+      {"domains a = f(x", "FAIL ) expected@15"},
+      {"domains a b", "FAIL = expected@11"},
+      {"domains a, = integer", "FAIL Syntax error in name@12"},
+      {"domains a = f; predicates", "FAIL Syntax error in d_alternative@16"},
+  };
+  for (const auto& [text, expected] : cases) EXPECT_EQ(tree(text), expected) << text;
+}
+
+TEST(ErrorRecord, KeepsFirstEntryAtFurthestPosition) {
+  ErrorRecord r;
+  EXPECT_FALSE(r.has());
+  r.record("a", 5);
+  r.record("b", 5);
+  r.record("c", 3);
+  EXPECT_EQ(r.message(), "a");
+  r.record("d", 6);
+  EXPECT_EQ(r.message(), "d");
+  r.record("e", -100);  // a wrapped position lies before every non-negative one
+  EXPECT_EQ(r.message(), "d");
+  r.clear();
+  r.record("f", -100);
+  r.record("g", -200);
+  EXPECT_EQ(r.message(), "f");
+  EXPECT_EQ(r.pos(), -100);
+}
+
+TEST(ErrorRecord, Report) {
+  ErrorRecord r;
+  std::string screen;
+  append_syntax_report(r, screen);
+  EXPECT_EQ(screen, "");
+  r.record("Syntax error in declsection", -58);
+  append_syntax_report(r, screen);
+  EXPECT_EQ(screen,
+            "\nSyntax error in declsection\nAt position: -58 in source\n"
+            "Use GOTO POSITION in prolog system to locate place\n");
+}
+
+}  // namespace
+}  // namespace declgen
