@@ -17,9 +17,12 @@ std::string names(const Names& n) {
 
 std::string body(const Righthand& h) {
   switch (h.kind) {
-    case Righthand::listdom: return "listdom(" + std::string(h.name) + ")";
-    case Righthand::basisdom: return "basisdom(" + std::string(h.name) + ")";
-    case Righthand::alternatives: break;
+    case Righthand::listdom:
+      return "listdom(" + std::string(h.name) + ")";
+    case Righthand::basisdom:
+      return "basisdom(" + std::string(h.name) + ")";
+    case Righthand::alternatives:
+      break;
   }
   std::string s = "alts(";
   for (std::size_t i = 0; i < h.alts.size(); ++i) {
@@ -31,8 +34,12 @@ std::string body(const Righthand& h) {
   return s + ")";
 }
 
-std::string mode(Mode m) { return m == Mode::determ ? "determ" : m == Mode::nondeterm ? "nondeterm" : "none"; }
-std::string parms(const ParmSpec& p) { return p.has_parms ? "parms" + names(p.names) : "none"; }
+std::string mode(Mode m) {
+  return m == Mode::determ ? "determ" : m == Mode::nondeterm ? "nondeterm" : "none";
+}
+std::string parms(const ParmSpec& p) {
+  return p.has_parms ? "parms" + names(p.names) : "none";
+}
 
 std::string pred(const PredDef& p) {
   return "(" + mode(p.mode) + "," + std::string(p.name) + "," + parms(p.parms) + ")";
@@ -71,8 +78,8 @@ std::string tree(std::string_view text) {
         s += "domdecl[";
         for (std::size_t i = 0; i < sec.domdefs.size(); ++i) {
           const auto& d = sec.domdefs[i];
-          s += (i ? " " : "") + std::string("dom(") + names(d.names) + (d.reference ? ",ref," : ",") +
-               body(d.body) + ")";
+          s += (i ? " " : "") + std::string("dom(") + names(d.names) +
+               (d.reference ? ",ref," : ",") + body(d.body) + ")";
         }
         s += "]";
         break;
@@ -86,7 +93,7 @@ std::string tree(std::string_view text) {
       case DeclSection::preddecl:
       case DeclSection::dbadecl1:
       case DeclSection::dbadecl:
-        s += sec.kind == DeclSection::preddecl ? "preddecl["
+        s += sec.kind == DeclSection::preddecl  ? "preddecl["
              : sec.kind == DeclSection::dbadecl ? "dbadecl["
                                                 : "dbadecl1(" + std::string(sec.dbname) + ")[";
         for (std::size_t i = 0; i < sec.preddefs.size(); ++i) {

@@ -14,11 +14,10 @@ std::string render(std::string_view text, bool* ok = nullptr) {
   const bool scanned = scan(text, folded, tokens);
   if (ok != nullptr) *ok = scanned;
   if (!scanned) return "LEXICAL ERROR";
-  static const char* const names[] = {"",       "or",     "comma",    "global", "domains",
-                                      "preds",  "db",     "minus",    "id",     "equal",
-                                      "ref",    "star",   "plus",     "lpar",   "rpar",
-                                      "determ", "nondet", "language", "as",     "str",
-                                      "period", "nill"};
+  static const char* const names[] = {"",     "or",    "comma",  "global", "domains", "preds",
+                                      "db",   "minus", "id",     "equal",  "ref",     "star",
+                                      "plus", "lpar",  "rpar",   "determ", "nondet",  "language",
+                                      "as",   "str",   "period", "nill"};
   std::string s;
   for (const auto& t : tokens) {
     if (!s.empty()) s += ' ';
@@ -55,7 +54,10 @@ TEST(Scanner, TokensAndPositions) {
       {"x\x1ay", "id(x)@1"},
       {"\"a\x1a\"", "str(a\x1a)@1"},
       {"x\0y", "id(x)@1"},
-      {"\x81\x9a""b \x80", "id(\x81\x9a""b)@1 nill@5"},
+      {"\x81\x9a"
+       "b \x80",
+       "id(\x81\x9a"
+       "b)@1 nill@5"},
       {"Ab\x8e", "id(ab\x8e)@1"},
       {";,-=*+().", "or@1 comma@2 minus@3 equal@4 star@5 plus@6 lpar@7 rpar@8 period@9"},
       {"global predicates database reference determ nondeterm language as",
@@ -71,8 +73,13 @@ TEST(Scanner, LexicalErrors) {
   EXPECT_EQ(render(id250), "id(" + id250 + ")@1");
   EXPECT_EQ(render("\"" + str64 + "\""), "str(" + str64 + ")@1");
   const std::string errors[] = {
-      std::string(251, 'a'), "\"" + std::string(65, 's') + "\"", "\"open\nx\"", "\"open",
-      "/* /* */", "/*", "x /* *",
+      std::string(251, 'a'),
+      "\"" + std::string(65, 's') + "\"",
+      "\"open\nx\"",
+      "\"open",
+      "/* /* */",
+      "/*",
+      "x /* *",
   };
   for (const auto& text : errors) {
     bool ok = true;

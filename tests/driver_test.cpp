@@ -1,0 +1,140 @@
+// The declgen binary where the host matters: the key wait on a terminal and a failed write.
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string t = (fs::temp_directory_path() / "declgen-driver-XXXXXX").string();
+    path_ = mkdtemp(t.data());
+  }
+  ~TempDir() { fs::remove_all(path_); }
+  const fs::path& path() const { return path_; }
+  void write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(path_ / name, std::ios::binary) << bytes;
+  }
+  std::string read(const std::string& name) const {
+    std::ifstream in(path_ / name, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  std::vector<std::string> files() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(path_)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+ private:
+  fs::path path_;
+};
+
+// Reads from `fd` until `text` has arrived or `ms` milliseconds have passed.
+bool read_until(int fd, std::string& got, const std::string& text, int ms) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (got.find(text) == std::string::npos) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
+    char buf[256];
+    const ssize_t n = read(fd, buf, sizeof buf);
+    if (n <= 0) return got.find(text) != std::string::npos;
+    got.append(buf, static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+TEST(Driver, SyntaxErrorWaitsForAKeyOnATerminal) {
+  TempDir dir;
+  dir.write("BAD.PRO", "clauses");
+  int master = -1;
+  const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (chdir(dir.path().c_str()) != 0) _exit(127);
+    execl(DECLGEN_BIN, DECLGEN_BIN, "bad", nullptr);
+    _exit(127);
+  }
+  std::string got;
+  EXPECT_TRUE(read_until(master, got, "locate place", 5000)) << got;
+  // Nothing more comes until a key is pressed.
+  EXPECT_FALSE(read_until(master, got, "aborted", 300)) << got;
+  ASSERT_EQ(write(master, "\x1b[A", 3), 3);  // one key: an escape sequence
+  EXPECT_TRUE(read_until(master, got, ">> Parsing aborted", 5000)) << got;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  close(master);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  // The terminal turns line ends into CR LF; the key was not echoed.
+  EXPECT_NE(got.find("Syntax error in declsection\r\nAt position: 1 in source\r\n"),
+            std::string::npos)
+      << got;
+  EXPECT_EQ(got.find("[A"), std::string::npos) << got;
+  EXPECT_EQ(dir.files(), std::vector<std::string>{"BAD.PRO"});
+}
+
+TEST(Driver, FailedWriteKeepsTheOldFile) {
+  TempDir dir;
+  std::string source = "global domains\n";
+  for (int i = 0; i < 200; ++i) source += "  d" + std::to_string(i) + " = f(integer, real)\n";
+  source += "global predicates\n  p(d0";
+  for (int i = 1; i < 200; ++i) source += ",d" + std::to_string(i);
+  source += ") - (i";
+  for (int i = 1; i < 200; ++i) source += ",i";
+  source += ") language c\n";
+  dir.write("BIG.PRO", source);
+  dir.write("BIG.C", "old contents\n");
+
+  int out_pipe[2], err_pipe[2];
+  ASSERT_EQ(pipe(out_pipe), 0);
+  ASSERT_EQ(pipe(err_pipe), 0);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    // A file-size limit far below the output: writing fails as on a full disk.
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    dup2(out_pipe[1], 1);
+    dup2(err_pipe[1], 2);
+    if (chdir(dir.path().c_str()) != 0) _exit(127);
+    execl(DECLGEN_BIN, DECLGEN_BIN, "big", nullptr);
+    _exit(127);
+  }
+  close(out_pipe[1]);
+  close(err_pipe[1]);
+  std::string out, err;
+  read_until(out_pipe[0], out, "\x01", 10000);
+  read_until(err_pipe[0], err, "\x01", 10000);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_EQ(out, "\n--->SCAN\n--->PARSE\n--->ASSERT\n--->GEN C TYPES");
+  EXPECT_EQ(err, "declgen: cannot write BIG.C: File too large\n");
+  EXPECT_EQ(dir.read("BIG.C"), "old contents\n");
+  EXPECT_EQ(dir.files(), (std::vector<std::string>{"BIG.C", "BIG.PRO"}));
+}
+
+}  // namespace
