@@ -1,0 +1,227 @@
+// dotline-draw end to end: scripts in, trace lines, pixel listings, PNG pictures and exit
+// statuses out.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Outcome {
+  int status;
+  std::string out, err;
+};
+
+std::string temp_path(const std::string& what) {
+  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  static int counter = 0;
+  return ::testing::TempDir() + "dotline_" + test->name() + "_" + std::to_string(++counter) + "_" +
+         what;
+}
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Runs dotline-draw with the arguments and the script on standard input.
+Outcome draw(const std::string& args, const std::string& script) {
+  const std::string in = temp_path("in"), out = temp_path("out"), err = temp_path("err");
+  std::ofstream(in, std::ios::binary) << script;
+  const std::string command = std::string("'") + DOTLINE_DRAW + "' " + args + " < '" + in +
+                              "' > '" + out + "' 2> '" + err + "'";
+  const int status = std::system(command.c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(out), slurp(err)};
+}
+
+struct Picture {
+  unsigned width = 0, height = 0;
+  std::vector<uint8_t> rgb;
+  std::array<uint8_t, 3> at(unsigned x, unsigned y) const {
+    const size_t i = (size_t{y} * width + x) * 3;
+    return {rgb[i], rgb[i + 1], rgb[i + 2]};
+  }
+};
+
+std::optional<Picture> read_png(const std::string& path) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return std::nullopt;
+  image.format = PNG_FORMAT_RGB;
+  Picture picture{image.width, image.height, std::vector<uint8_t>(PNG_IMAGE_SIZE(image))};
+  if (!png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr)) return std::nullopt;
+  return picture;
+}
+
+TEST(DrawTool, TraceAndPlanarListing) {
+  const Outcome run = draw("--trace --pixels -",
+                           "# the default: mode 18, the whole screen\n"
+                           "\n"
+                           "line 0 0 5 2 15   # a halving example\n"
+                           "line\t3 10 0 10 0x1234\n"
+                           "  hooked 1 1 1 1 2\n"
+                           "pixel -1 0 9\n"
+                           "pixel 65537 3 0xa\n"
+                           "line 5 -1 7 -1 3");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out,
+            "hline 10 3 0 4660\n"
+            "hook\n"
+            "hline 1 1 1 2\n"
+            "hline 65535 5 7 3\n"
+            "0 0 15\n1 0 15\n"
+            "1 1 2\n2 1 15\n3 1 15\n4 1 15\n"
+            "5 2 15\n"
+            "1 3 10\n"
+            "0 10 4\n1 10 4\n2 10 4\n3 10 4\n");
+}
+
+TEST(DrawTool, ListingsFollowMemoryOrder) {
+  struct Case {
+    const char* script;
+    const char* listing;
+  };
+  const Case cases[] = {
+      {"mode 4\npixel 1 1 3\npixel 2 0 1\npixel 0 2 2\nline 319 199 318 198 3\n",
+       "2 0 1\n0 2 2\n318 198 3\n1 1 3\n319 199 3\n"},
+      {"mode 6\npixel 9 3 1\npixel 639 0 1\nclip 0 0 639 255\npixel 0 200 1\n",
+       "639 0 1\n0 200 1\n9 3 1\n"},
+      {"mode 13\nrowbytes 40\npixel 319 199 12\npixel 300 1 7\n", "300 1 7\n319 199 12\n"},
+      {"ega 0\nmode 16\npixel 0 0 5\nega 0x60\npixel 1 0 5\npixel 2 0 2\n", "0 0 15\n1 0 15\n"},
+      {"mode 14\nega 0\npixel 0 0 5\nmode 16\npixel 1 0 5\n", "1 0 15\n"},  // first need
+      {"greg 0x1803\npixel 0 0 3\npixel 0 0 3\nline 2 0 3 1 6\nline 2 0 3 1 6\n",
+       "0 0 3\n2 0 6\n3 1 6\n"},
+      {"pixel 639 479 1\npixel 640 0 1\nclip 10 10 20 20\npixel 9 10 1\npixel 10 10 2\n",
+       "10 10 2\n639 479 1\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    const Outcome run = draw("--pixels", c.script);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, c.listing);
+  }
+}
+
+TEST(DrawTool, ScriptErrorsStopTheRun) {
+  struct Case {
+    const char* script;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"pixel 1 1 1\nMode 4\n", "line 2: unknown command 'Mode'\n"},
+      {"\n# comment\npixel 1 2\npixel 1 2 3\n", "line 3: 'pixel' takes 3 arguments, got 2\n"},
+      {"greg 1 2\n", "line 1: 'greg' takes 1 argument, got 2\n"},
+      {"pixel 1 2 3x\n", "line 1: malformed number '3x'\n"},
+      {"pixel 1 2 0x\n", "line 1: malformed number '0x'\n"},
+      {"pixel 1 2 -\n", "line 1: malformed number '-'\n"},
+      {"pixel 0XF 0 1\n", "line 1: malformed number '0XF'\n"},
+      {"pixel 1 2 +3\n", "line 1: malformed number '+3'\n"},
+      {"pixel 1 2 -0x3\n", "line 1: malformed number '-0x3'\n"},
+      {"rowbytes 0\n", "line 1: rowbytes must not be 0\n"},
+      {"rowbytes 0x10000\n", "line 1: rowbytes must not be 0\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    const Outcome run = draw("--pixels", c.script);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, std::string("dotline-draw: ") + c.message);
+    EXPECT_EQ(run.out, "");
+  }
+
+  const std::string png = temp_path("never.png");
+  const Outcome run =
+      draw("--trace --pixels --png '" + png + "'", "line 1 5 9 5 2\nbogus\nhooked 0 0 0 0 1\n");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "hline 5 1 9 2\n") << "trace lines so far stay, nothing after";
+  EXPECT_EQ(run.err, "dotline-draw: line 2: unknown command 'bogus'\n");
+  EXPECT_FALSE(std::ifstream(png).good());
+}
+
+TEST(DrawTool, FilesAndArgumentsThatFail) {
+  for (const std::string args : {"/nonexistent/script.draw", "--png /nonexistent/dir/a.png",
+                                 "--png", "--colour", "a.draw b.draw"}) {
+    SCOPED_TRACE(args);
+    const Outcome run = draw(args, "pixel 0 0 1\n");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err.rfind("dotline-draw: ", 0), 0u) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+  const std::string script = temp_path("script.draw");
+  std::ofstream(script) << "pixel 0 0 1\n";
+  EXPECT_EQ(draw("--pixels '" + script + "'", "").out, "0 0 1\n") << "script from a file";
+}
+
+TEST(DrawTool, PngShowsTheScreenInItsPalette) {
+  using Rgb = std::array<uint8_t, 3>;
+  struct Spot {
+    unsigned x, y;
+    Rgb rgb;
+  };
+  struct Case {
+    const char* script;
+    unsigned width, height;
+    std::vector<Spot> spots;
+  };
+  const Case cases[] = {
+      {"pixel 0 0 1\npixel 639 479 14\npixel 5 5 6\n",
+       640,
+       480,
+       {{0, 0, {0x00, 0x00, 0xAA}},
+        {639, 479, {0xFF, 0xFF, 0x55}},
+        {5, 5, {0xAA, 0x55, 0x00}},
+        {1, 0, {0, 0, 0}}}},
+      {"mode 4\npixel 0 0 1\npixel 1 0 2\npixel 319 199 3\n",
+       320,
+       200,
+       {{0, 0, {0x55, 0xFF, 0xFF}},
+        {1, 0, {0xFF, 0x55, 0xFF}},
+        {319, 199, {0xFF, 0xFF, 0xFF}},
+        {2, 0, {0, 0, 0}}}},
+      {"mode 6\npixel 639 199 1\n", 640, 200, {{639, 199, {0xFF, 0xFF, 0xFF}}}},
+      {"mode 16\npixel 3 349 12\n", 640, 350, {{3, 349, {0xFF, 0x55, 0x55}}}},
+      {"mode 13\nrowbytes 40\npixel 319 199 10\n", 320, 200, {{319, 199, {0x55, 0xFF, 0x55}}}},
+      {"mode 14\nline 0 0 0 199 7\n", 640, 200, {{0, 199, {0xAA, 0xAA, 0xAA}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    const std::string png = temp_path("picture.png");
+    const Outcome run = draw("--png '" + png + "'", c.script);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    const std::optional<Picture> picture = read_png(png);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width, c.width);
+    EXPECT_EQ(picture->height, c.height);
+    for (const Spot& s : c.spots) EXPECT_EQ(picture->at(s.x, s.y), s.rgb) << s.x << ", " << s.y;
+  }
+}
+
+// The shipped example pictures are what their scripts draw now.
+TEST(DrawTool, ExamplesAreUpToDate) {
+  for (const char* name : {"cga4", "cga2", "ega16", "ega64k"}) {
+    SCOPED_TRACE(name);
+    const std::string base = std::string(DOTLINE_EXAMPLES) + "/" + name;
+    const std::string png = temp_path(std::string(name) + ".png");
+    const Outcome run = draw("--png '" + png + "' '" + base + ".draw'", "");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::optional<Picture> now = read_png(png), shipped = read_png(base + ".png");
+    ASSERT_TRUE(now && shipped);
+    EXPECT_EQ(now->width, shipped->width);
+    EXPECT_EQ(now->height, shipped->height);
+    EXPECT_TRUE(now->rgb == shipped->rgb);
+  }
+}
+
+}  // namespace
