@@ -1,0 +1,1 @@
+int old_file;
