@@ -1,0 +1,69 @@
+# Installation: the two tools, the dotline library with its header, the manual pages, a CMake
+# package (find_package(declgen)) with imported targets and declgen_generate(), and dotline.pc.
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+set(DECLGEN_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/declgen
+    CACHE STRING "Where the CMake package files of declgen are installed, relative to the prefix")
+mark_as_advanced(DECLGEN_INSTALL_CMAKEDIR)
+
+install(TARGETS declgen EXPORT declgenTargets
+        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/man/declgen.1
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+if(TARGET dotline)
+  install(TARGETS dotline dotline_shared EXPORT declgenTargets
+          ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+          LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+          RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  # dotline.h is the C interface; dotline/hardware.hpp gives C++ hosts the emulated machine.
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/dotline/include/
+          DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+  install(TARGETS dotline-draw EXPORT declgenTargets
+          RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${PROJECT_SOURCE_DIR}/man/dotline-draw.1
+          DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+  # pkg-config: paths relative to the .pc file, so that the installed tree can be moved and
+  # `cmake --install --prefix` or DESTDIR give a working file.
+  set(dotline_pc_dir ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+  if(IS_ABSOLUTE "${dotline_pc_dir}")
+    set(DOTLINE_PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
+  else()
+    file(RELATIVE_PATH dotline_pc_up "/root/${dotline_pc_dir}" "/root")
+    string(REGEX REPLACE "/$" "" dotline_pc_up "${dotline_pc_up}")
+    set(DOTLINE_PC_PREFIX "\${pcfiledir}/${dotline_pc_up}")
+  endif()
+  foreach(dir LIBDIR INCLUDEDIR)
+    if(IS_ABSOLUTE "${CMAKE_INSTALL_${dir}}")
+      set(DOTLINE_PC_${dir} "${CMAKE_INSTALL_${dir}}")
+    else()
+      set(DOTLINE_PC_${dir} "\${prefix}/${CMAKE_INSTALL_${dir}}")
+    endif()
+  endforeach()
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/dotline.pc.in ${PROJECT_BINARY_DIR}/dotline.pc @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/dotline.pc DESTINATION ${dotline_pc_dir})
+endif()
+
+install(EXPORT declgenTargets NAMESPACE declgen:: FILE declgenTargets.cmake
+        DESTINATION ${DECLGEN_INSTALL_CMAKEDIR})
+configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/declgenConfig.cmake.in
+                              ${PROJECT_BINARY_DIR}/declgenConfig.cmake
+                              INSTALL_DESTINATION ${DECLGEN_INSTALL_CMAKEDIR})
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/declgenConfigVersion.cmake
+                                 COMPATIBILITY SameMajorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/declgenConfig.cmake
+              ${PROJECT_BINARY_DIR}/declgenConfigVersion.cmake
+              ${CMAKE_CURRENT_LIST_DIR}/declgen-functions.cmake
+              ${CMAKE_CURRENT_LIST_DIR}/declgen-run.cmake
+        DESTINATION ${DECLGEN_INSTALL_CMAKEDIR})
+
+# The manual pages must render without a single warning from man.
+if(DECLGEN_TESTS)
+  foreach(page declgen.1 dotline-draw.1)
+    add_test(NAME man.${page}
+             COMMAND bash ${PROJECT_SOURCE_DIR}/man/check-page ${PROJECT_SOURCE_DIR}/man/${page})
+    set_tests_properties(man.${page} PROPERTIES SKIP_RETURN_CODE 77)
+  endforeach()
+endif()
