@@ -20,10 +20,12 @@ std::string_view source_text(std::string_view file_bytes) {
 
 struct Translation::State {
   std::string folded;
+  Symbols symbols;
   Tokens tokens;
   ErrorRecord errors;
+  Arena tree_arena;
   std::optional<DeclSections> tree;
-  FactDb db;
+  FactDb db{symbols};
 };
 
 Translation::Translation() : state_(std::make_unique<State>()) {}
@@ -39,14 +41,14 @@ namespace {
 // o, per parameter; the prototypes could not be written otherwise.
 std::optional<std::string> check_flow_patterns(const FactDb& db) {
   for (const auto& p : db.cpreds()) {
-    if ((p.language != "c" && p.language != "pascal") || !p.parms->has_parms) continue;
-    const Names& domains = p.parms->names;
-    for (const Flows& flows : *p.flowpatterns) {
+    if ((p.language != "c" && p.language != "pascal") || !p.parms.has_parms) continue;
+    const Names& domains = p.parms.names;
+    for (const Flows& flows : p.flowpatterns) {
       const bool fits =
           flows.size() == domains.size() &&
           std::all_of(flows.begin(), flows.end(), [](Name f) { return f == "i" || f == "o"; });
       if (fits) continue;
-      auto join = [](const Names& names) {
+      auto join = [](Names names) {
         std::string s;
         for (std::size_t i = 0; i < names.size(); ++i) {
           if (i != 0) s += ',';
@@ -67,11 +69,13 @@ Outcome Translation::prepare(std::string_view text) {
   State& s = *state_;
   s.db.clear_translation();
   s.errors.clear();
+  s.symbols.clear();
+  s.tree_arena.clear();
   screen_ = "\n--->SCAN";
-  if (!scan(text, s.folded, s.tokens)) return Outcome::lexical_error;
+  if (!scan(text, s.folded, s.symbols, s.tokens)) return Outcome::lexical_error;
 
   screen_ += "\n--->PARSE";
-  s.tree = parse(s.tokens, s.errors);
+  s.tree = parse(s.tokens, s.errors, s.tree_arena);
   if (!s.tree) {
     append_syntax_report(s.errors, screen_);
     return Outcome::syntax_error;

@@ -12,15 +12,38 @@ constexpr std::array<std::string_view, 6> kBasicNames = {"integer", "string", "c
 // Recursive descent over the token vector. Every rule works from the index `at_`; a rule that
 // fails leaves `at_` where it found it. Lists are collected by loops, so the depth of the C++ call
 // stack does not grow with the input.
+// A list under construction: its elements are collected on a scratch stack shared by all lists of
+// the element type, and copied into the arena when the list is complete.
+template <typename T>
+class ListBuilder {
+ public:
+  explicit ListBuilder(std::vector<T>& scratch) : scratch_(scratch), base_(scratch.size()) {}
+  ~ListBuilder() { scratch_.resize(base_); }
+  ListBuilder(const ListBuilder&) = delete;
+  ListBuilder& operator=(const ListBuilder&) = delete;
+
+  void push(const T& item) { scratch_.push_back(item); }
+  void clear() { scratch_.resize(base_); }
+  std::size_t size() const { return scratch_.size() - base_; }
+  std::span<const T> done(Arena& arena) const {
+    return arena.copy(std::span<const T>(scratch_.data() + base_, size()));
+  }
+
+ private:
+  std::vector<T>& scratch_;
+  std::size_t base_;
+};
+
 class Parser {
  public:
-  Parser(const Tokens& tokens, ErrorRecord& errors) : toks_(tokens), errors_(errors) {}
+  Parser(const Tokens& tokens, ErrorRecord& errors, Arena& arena)
+      : toks_(tokens), errors_(errors), arena_(arena) {}
 
   std::optional<DeclSections> parse() {
-    DeclSections sections;
+    ListBuilder<DeclSection> sections(sections_);
     while (declsection(sections)) {
     }
-    if (at_ == toks_.size()) return sections;
+    if (at_ == toks_.size()) return sections.done(arena_);
     errors_.record("Syntax error", toks_[at_].pos);
     return std::nullopt;
   }
@@ -40,9 +63,14 @@ class Parser {
     return false;
   }
 
+  Name take_name() {
+    const Token& t = toks_[at_++];
+    return {t.text, t.id};
+  }
+
   bool expect_id(Name& out) {
     if (next_is(Kind::id)) {
-      out = toks_[at_++].text;
+      out = take_name();
       return true;
     }
     if (const Token* t = peek()) errors_.record(expected_message(Kind::id), t->pos);
@@ -64,7 +92,7 @@ class Parser {
   }
 
   // declsection, appended to `out` on success.
-  bool declsection(DeclSections& out) {
+  bool declsection(ListBuilder<DeclSection>& out) {
     const Token* t = peek();
     if (t == nullptr) return false;
     const std::size_t start = at_;
@@ -74,10 +102,10 @@ class Parser {
         ++at_;
         if (expect(Kind::domains_)) {
           s.kind = DeclSection::domdecl;
-          domdefs(s.domdefs);
+          s.domdefs = domdefs();
         } else if (expect(Kind::predicates_)) {
           s.kind = DeclSection::globpreddecl;
-          globpreds(s.globpreds);
+          s.globpreds = globpreds();
         } else if (database_rest(s, true)) {
         } else {
           at_ = start;
@@ -87,12 +115,12 @@ class Parser {
       case Kind::domains_:
         ++at_;
         s.kind = DeclSection::domdecl;
-        domdefs(s.domdefs);
+        s.domdefs = domdefs();
         break;
       case Kind::predicates_:
         ++at_;
         s.kind = DeclSection::preddecl;
-        preddefs(s.preddefs);
+        s.preddefs = preddefs();
         break;
       case Kind::database_:
         ++at_;
@@ -101,7 +129,7 @@ class Parser {
       default:
         return syntax_error("Syntax error in declsection");
     }
-    out.push_back(std::move(s));
+    out.push(s);
     return true;
   }
 
@@ -111,51 +139,53 @@ class Parser {
     const std::size_t start = at_;
     if ((!keyword || expect(Kind::database_)) && expect(Kind::minus) && expect_id(s.dbname)) {
       s.kind = DeclSection::dbadecl1;
-      preddefs(s.preddefs);
+      s.preddefs = preddefs();
       return true;
     }
     at_ = start;
     if (!keyword || expect(Kind::database_)) {
       s.kind = DeclSection::dbadecl;
-      preddefs(s.preddefs);
+      s.preddefs = preddefs();
       return true;
     }
     return false;
   }
 
-  void domdefs(std::vector<DomDef>& out) {
+  std::span<const DomDef> domdefs() {
+    ListBuilder<DomDef> out(domdefs_);
     for (;;) {
       const std::size_t start = at_;
       DomDef d;
       if (namelist(d.names) && expect(Kind::equal)) {
         d.reference = accept(Kind::reference_);
         if (righthand(d.body)) {
-          out.push_back(std::move(d));
+          out.push(d);
           continue;
         }
       }
       at_ = start;
-      return;
+      return out.done(arena_);
     }
   }
 
   bool namelist(Names& out) {
     const std::size_t start = at_;
+    ListBuilder<Name> names(names_);
     do {
       Name n;
       if (!name(n)) {
         at_ = start;
-        out.clear();
         return false;
       }
-      out.push_back(n);
+      names.push(n);
     } while (accept(Kind::comma));
+    out = names.done(arena_);
     return true;
   }
 
   bool name(Name& out) {
     if (next_is(Kind::id)) {
-      out = toks_[at_++].text;
+      out = take_name();
       return true;
     }
     return syntax_error("Syntax error in name");
@@ -165,7 +195,7 @@ class Parser {
     const std::size_t start = at_;
     // a. element name followed by "*" or "+".
     if (next_is(Kind::id)) {
-      const Name n = toks_[at_++].text;
+      const Name n = take_name();
       if (accept(Kind::asterisk) || accept(Kind::plus)) {
         out.kind = Righthand::listdom;
         out.name = n;
@@ -177,11 +207,10 @@ class Parser {
     // b. a standard domain name, when a token follows that is neither "(" nor ";".
     if (next_is(Kind::id) && at_ + 1 < toks_.size()) {
       const Kind after = toks_[at_ + 1].kind;
-      const Name n = toks_[at_].text;
       if (after != Kind::lpar && after != Kind::or_) {
         for (const auto basic : kBasicNames) {
-          if (n == basic) {
-            ++at_;
+          if (toks_[at_].text == basic) {
+            const Name n = take_name();
             out.kind = Righthand::basisdom;
             out.name = n;
             return true;
@@ -199,28 +228,29 @@ class Parser {
 
   bool d_alternatives(Alternatives& out) {
     const std::size_t start = at_;
+    ListBuilder<Alternative> alts(alts_);
     do {
       Alternative a;
       if (!d_alternative(a)) {
         at_ = start;
-        out.clear();
         return false;
       }
-      out.push_back(std::move(a));
+      alts.push(a);
     } while (accept(Kind::or_));
+    out = alts.done(arena_);
     return true;
   }
 
   bool d_alternative(Alternative& out) {
     if (!next_is(Kind::id)) return syntax_error("Syntax error in d_alternative");
-    out.functor = toks_[at_++].text;
+    out.functor = take_name();
     const std::size_t start = at_;
     if (accept(Kind::lpar)) {
       if (namelist(out.args) && expect(Kind::rpar)) {
         out.is_cmp = true;
         return true;
       }
-      out.args.clear();
+      out.args = {};
       at_ = start + 1;
       if (expect(Kind::rpar)) return true;
       at_ = start;
@@ -228,33 +258,35 @@ class Parser {
     return true;
   }
 
-  void preddefs(std::vector<PredDef>& out) {
+  std::span<const PredDef> preddefs() {
+    ListBuilder<PredDef> out(preddefs_);
     for (;;) {
       const std::size_t start = at_;
       PredDef p;
       p.mode = mode();
       if (!expect_id(p.name)) {
         at_ = start;
-        return;
+        return out.done(arena_);
       }
       parmspec(p.parms);
-      out.push_back(std::move(p));
+      out.push(p);
     }
   }
 
-  void globpreds(std::vector<GlobPred>& out) {
+  std::span<const GlobPred> globpreds() {
+    ListBuilder<GlobPred> out(globpreds_);
     for (;;) {
       const std::size_t start = at_;
       GlobPred g;
       g.mode = mode();
       if (!expect_id(g.name)) {
         at_ = start;
-        return;
+        return out.done(arena_);
       }
       const std::size_t rest = at_;
       parmspec(g.parms);
       if (expect(Kind::minus)) {
-        flowpatterns(g.flowpatterns);
+        g.flowpatterns = flowpatterns();
       } else {
         at_ = rest;
         g.nullarg = true;
@@ -262,7 +294,7 @@ class Parser {
       }
       language(g.language);
       extspec(g.ext);
-      out.push_back(std::move(g));
+      out.push(g);
     }
   }
 
@@ -275,8 +307,7 @@ class Parser {
   void parmspec(ParmSpec& out) {
     const std::size_t start = at_;
     if (accept(Kind::lpar)) {
-      Names names;
-      parmnames(names);
+      const Names names = parmnames();
       if (expect(Kind::rpar)) {
         // An optional "," or "." after the list belongs to the declaration.
         const std::size_t closed = at_;
@@ -285,51 +316,57 @@ class Parser {
           if (!expect(Kind::period)) at_ = closed;
         }
         out.has_parms = true;
-        out.names = std::move(names);
+        out.names = names;
         return;
       }
     }
     at_ = start;
-    out.has_parms = false;
-    out.names.clear();
+    out = {};
   }
 
   // Zero or more names separated by commas, a trailing comma allowed.
-  void parmnames(Names& out) {
+  Names parmnames() {
+    ListBuilder<Name> names(names_);
     Name n;
     while (name(n)) {
-      out.push_back(n);
-      if (!accept(Kind::comma)) return;
+      names.push(n);
+      if (!accept(Kind::comma)) break;
     }
+    return names.done(arena_);
   }
 
-  void flowpatterns(FlowPatterns& out) {
+  FlowPatterns flowpatterns() {
+    ListBuilder<Flows> out(flowpatterns_);
     for (;;) {
       Flows f;
-      if (!flowpattern(f)) return;
-      out.push_back(std::move(f));
-      if (!accept(Kind::comma) && !next_is(Kind::lpar)) return;
+      if (!flowpattern(f)) break;
+      out.push(f);
+      if (!accept(Kind::comma) && !next_is(Kind::lpar)) break;
     }
+    return out.done(arena_);
   }
 
   bool flowpattern(Flows& out) {
     if (!next_is(Kind::lpar)) return syntax_error("Syntax error in flowpattern");
     const std::size_t start = at_++;
     // Zero or more flows separated by commas, a trailing comma allowed.
+    ListBuilder<Name> flows(names_);
     Name flow;
     while (flowpat(flow)) {
-      out.push_back(flow);
+      flows.push(flow);
       if (!accept(Kind::comma)) break;
     }
-    if (expect(Kind::rpar)) return true;
+    if (expect(Kind::rpar)) {
+      out = flows.done(arena_);
+      return true;
+    }
     at_ = start;
-    out.clear();
     return false;
   }
 
   bool flowpat(Name& out) {
     if (next_is(Kind::id)) {
-      out = toks_[at_++].text;
+      out = take_name();
       return true;
     }
     return syntax_error("Syntax error in flowpat");
@@ -361,13 +398,21 @@ class Parser {
 
   const Tokens& toks_;
   ErrorRecord& errors_;
+  Arena& arena_;
   std::size_t at_ = 0;
+  std::vector<DeclSection> sections_;
+  std::vector<DomDef> domdefs_;
+  std::vector<Alternative> alts_;
+  std::vector<Name> names_;
+  std::vector<PredDef> preddefs_;
+  std::vector<GlobPred> globpreds_;
+  std::vector<Flows> flowpatterns_;
 };
 
 }  // namespace
 
-std::optional<DeclSections> parse(const Tokens& tokens, ErrorRecord& errors) {
-  return Parser(tokens, errors).parse();
+std::optional<DeclSections> parse(const Tokens& tokens, ErrorRecord& errors, Arena& arena) {
+  return Parser(tokens, errors, arena).parse();
 }
 
 }  // namespace declgen

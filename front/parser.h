@@ -3,14 +3,16 @@
 
 #include <optional>
 
+#include "front/arena.h"
 #include "front/errors.h"
 #include "front/token.h"
 #include "front/tree.h"
 
 namespace declgen {
 
-// Parses the whole token list. Failing steps leave entries in `errors`; the result is empty when
-// tokens are left over after the last section that could be read.
-std::optional<DeclSections> parse(const Tokens& tokens, ErrorRecord& errors);
+// Parses the whole token list; the tree's lists are placed in `arena`. Failing steps leave
+// entries in `errors`; the result is empty when tokens are left over after the last section
+// that could be read.
+std::optional<DeclSections> parse(const Tokens& tokens, ErrorRecord& errors, Arena& arena);
 
 }  // namespace declgen

@@ -29,6 +29,15 @@ constexpr std::array<Class, 256> make_classes() {
 
 constexpr std::array<Class, 256> kClass = make_classes();
 
+// The characters that continue an identifier: digits, letters and "_".
+constexpr std::array<bool, 256> kIdentifier = [] {
+  std::array<bool, 256> t{};
+  for (int i = 0; i < 256; ++i) {
+    t[i] = kClass[i] == digit || kClass[i] == lower || kClass[i] == upper || i == '_';
+  }
+  return t;
+}();
+
 struct KeywordEntry {
   std::string_view text;
   Kind kind;
@@ -61,8 +70,8 @@ constexpr std::array<KeywordEntry, 21> kKeywords{{
 
 class Scanner {
  public:
-  Scanner(std::string_view text, std::string_view folded, Tokens& out)
-      : text_(text), folded_(folded), out_(out) {
+  Scanner(std::string_view text, std::string_view folded, Symbols& symbols, Tokens& out)
+      : text_(text), folded_(folded), symbols_(symbols), out_(out) {
     read();
   }
 
@@ -91,7 +100,9 @@ class Scanner {
 
   Class cls() const { return kClass[cur_]; }
 
-  void emit(Kind kind, std::string_view payload = {}) { out_.push_back({kind, pos_, payload}); }
+  void emit(Kind kind, std::string_view payload = {}, std::uint32_t id = 0) {
+    out_.push_back({kind, pos_, payload, id});
+  }
 
   Step next_token() {
     for (;;) {
@@ -160,22 +171,27 @@ class Scanner {
 
   Step identifier() {
     const std::size_t start = cur_index_;
-    std::size_t length = 0;
-    for (;;) {
-      const Class c = cls();
-      if (c != digit && c != lower && c != upper && cur_ != '_') break;
-      if (++length > kMaxIdentifier) return Step::error;
-      read();
+    std::size_t end = start;
+    while (end < text_.size() && kIdentifier[static_cast<unsigned char>(text_[end])]) ++end;
+    if (end - start > kMaxIdentifier) return Step::error;
+    next_ = end;
+    read();
+    const std::string_view word = folded_.substr(start, end - start);
+    if (const Kind k = keyword(word); k != Kind::id) {
+      emit(k);
+    } else {
+      emit(Kind::id, word, symbols_.intern(word).id);
     }
-    const std::string_view word = folded_.substr(start, length);
-    for (const auto& k : kKeywords) {
-      if (!k.text.empty() && k.text == word) {
-        emit(k.kind);
-        return Step::token;
-      }
-    }
-    emit(Kind::id, word);
     return Step::token;
+  }
+
+  // The keyword spelt `word`, or `id`.
+  static Kind keyword(std::string_view word) {
+    if (word.size() < 2 || word.size() > 10) return Kind::id;
+    for (const auto& k : kKeywords) {
+      if (k.text.size() == word.size() && k.text == word) return k.kind;
+    }
+    return Kind::id;
   }
 
   Step string() {
@@ -218,6 +234,7 @@ class Scanner {
 
   std::string_view text_;
   std::string_view folded_;
+  Symbols& symbols_;
   Tokens& out_;
   std::size_t next_ = 0;
   std::size_t cur_index_ = 0;
@@ -234,14 +251,16 @@ std::string_view token_text(Kind kind) {
   return {};
 }
 
-bool scan(std::string_view text, std::string& folded, Tokens& tokens) {
+bool scan(std::string_view text, std::string& folded, Symbols& symbols, Tokens& tokens) {
   if (const auto nul = text.find('\0'); nul != std::string_view::npos) text = text.substr(0, nul);
   folded.assign(text);
   for (char& ch : folded) {
     if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
   }
   tokens.clear();
-  return Scanner(text, folded, tokens).run();
+  // At most one token per character: reserved once, only the pages used are touched.
+  tokens.reserve(text.size() + 1);
+  return Scanner(text, folded, symbols, tokens).run();
 }
 
 }  // namespace declgen

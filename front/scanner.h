@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "front/symbols.h"
 #include "front/token.h"
 
 namespace declgen {
@@ -13,9 +14,10 @@ inline constexpr std::size_t kMaxIdentifier = 250;
 inline constexpr std::size_t kMaxString = 64;
 
 // Scans `text`, which ends at its first NUL (or at its size). Identifier texts view `folded`,
-// which receives a copy of the text with A-Z folded to a-z; string texts view `text`. Both must
-// outlive the tokens. Returns false on a lexical error (an over-long identifier or string, a
-// string not closed on its line, an unclosed block comment); `tokens` is then unspecified.
-bool scan(std::string_view text, std::string& folded, Tokens& tokens);
+// which receives a copy of the text with A-Z folded to a-z, and are entered in `symbols`; string
+// texts view `text`. Both must outlive the tokens. Returns false on a lexical error (an over-long
+// identifier or string, a string not closed on its line, an unclosed block comment); `tokens` is
+// then unspecified.
+bool scan(std::string_view text, std::string& folded, Symbols& symbols, Tokens& tokens);
 
 }  // namespace declgen

@@ -39,6 +39,7 @@ struct Token {
   Kind kind;
   std::int16_t pos;
   std::string_view text;
+  std::uint32_t id = 0;  // the symbol number of an `id`
 };
 
 using Tokens = std::vector<Token>;

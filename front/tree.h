@@ -1,13 +1,15 @@
-// The declaration tree the parser builds. Names view text owned by the scan result.
+// The declaration tree the parser builds. Its lists live in the parser's arena and its names
+// view the text of the scan; both outlive the tree's users.
 #pragma once
 
+#include <span>
 #include <string_view>
-#include <vector>
+
+#include "front/symbols.h"
 
 namespace declgen {
 
-using Name = std::string_view;
-using Names = std::vector<Name>;
+using Names = std::span<const Name>;
 
 // One alternative of a compound domain: cmp(functor, args) or atom(functor).
 struct Alternative {
@@ -15,7 +17,7 @@ struct Alternative {
   Name functor;
   Names args;
 };
-using Alternatives = std::vector<Alternative>;
+using Alternatives = std::span<const Alternative>;
 
 // The right-hand side of a domain declaration.
 struct Righthand {
@@ -33,8 +35,8 @@ struct ParmSpec {
   Names names;
 };
 
-using Flows = std::vector<Name>;
-using FlowPatterns = std::vector<Flows>;
+using Flows = Names;
+using FlowPatterns = std::span<const Flows>;
 
 // language_(name) or prolog.
 struct Language {
@@ -76,12 +78,12 @@ struct GlobPred {
 struct DeclSection {
   enum Kind { domdecl = 1, globpreddecl, preddecl, dbadecl1, dbadecl };
   Kind kind = domdecl;
-  Name dbname;                      // dbadecl1
-  std::vector<DomDef> domdefs;      // domdecl
-  std::vector<GlobPred> globpreds;  // globpreddecl
-  std::vector<PredDef> preddefs;    // preddecl, dbadecl1, dbadecl
+  Name dbname;                          // dbadecl1
+  std::span<const DomDef> domdefs;      // domdecl
+  std::span<const GlobPred> globpreds;  // globpreddecl
+  std::span<const PredDef> preddefs;    // preddecl, dbadecl1, dbadecl
 };
 
-using DeclSections = std::vector<DeclSection>;
+using DeclSections = std::span<const DeclSection>;
 
 }  // namespace declgen

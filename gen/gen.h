@@ -24,7 +24,7 @@ void write_typedefs(Gen g);
 // The C type of a field or parameter of domain `a`, with the separator before its name.
 void write_type(Gen g, Name a);
 // One field per domain, `sep` between two fields.
-void write_fields(Gen g, const Names& args, std::string_view sep);
+void write_fields(Gen g, Names args, std::string_view sep);
 
 // Functor-number defines of a domain's alternatives, then one newline; returns their count.
 std::int16_t write_functor_defines(Gen g, std::string_view type_name, const Alternatives& alts);

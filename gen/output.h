@@ -48,6 +48,10 @@ class Output {
     const auto r = std::to_chars(digits, digits + sizeof digits, n);
     return *this << std::string_view(digits, static_cast<std::size_t>(r.ptr - digits));
   }
+  // The text with a-z turned into A-Z, or with A-Z turned into a-z; other bytes unchanged.
+  Output& upper(std::string_view text) { return mapped(text, 'a', 'z'); }
+  Output& lower(std::string_view text) { return mapped(text, 'A', 'Z'); }
+
   void flush() {
     if (buf_.empty()) return;
     sink_.write(buf_);
@@ -56,6 +60,17 @@ class Output {
 
  private:
   static constexpr std::size_t kChunk = 64 * 1024;
+
+  Output& mapped(std::string_view text, char first, char last) {
+    const std::size_t at = buf_.size();
+    buf_ += text;
+    for (std::size_t i = at; i < buf_.size(); ++i) {
+      char& c = buf_[i];
+      if (c >= first && c <= last) c = static_cast<char>(c ^ 0x20);
+    }
+    if (buf_.size() >= kChunk) flush();
+    return *this;
+  }
   TextSink& sink_;
   std::string buf_;
 };

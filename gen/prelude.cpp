@@ -1,3 +1,5 @@
+#include <vector>
+
 #include "gen/gen.h"
 
 namespace declgen {
@@ -14,40 +16,45 @@ constexpr std::string_view kFixedBlock =
     "\n#define STRING\t\tchar*"
     "\n#define SYMBOL\t\tchar*";
 
-Alternative atom(Name f) {
-  return {false, f, {}};
+// Adds dom(name, alternatives(alts)) after all dom facts.
+void add_alternatives_dom(FactDb& db, std::string_view name, std::span<const Alternative> alts) {
+  Righthand body;
+  body.kind = Righthand::alternatives;
+  body.alts = db.arena().copy(alts);
+  db.add_dom(db.name(name), db.arena().make(body));
+}
+
+std::vector<Alternative> atoms(FactDb& db, std::initializer_list<std::string_view> functors) {
+  std::vector<Alternative> alts;
+  for (const auto f : functors) alts.push_back({false, db.name(f), {}});
+  return alts;
 }
 
 }  // namespace
 
 void write_prelude(Gen g) {
+  FactDb& db = g.db;
   g.out << kFixedBlock;
-  if (g.db.is_referred("ref")) g.out << "\n#define REF\t\tlong";
-  if (g.db.is_referred("bt_selector")) g.out << "\n#define BT_SELECTOR\tint";
+  if (db.is_referred(db.name("ref"))) g.out << "\n#define REF\t\tlong";
+  if (db.is_referred(db.name("bt_selector"))) g.out << "\n#define BT_SELECTOR\tint";
 
   // The standard compound domains get their declarations when they are used.
-  if (g.db.is_referred("reg")) {
-    Righthand reg;
-    reg.kind = Righthand::alternatives;
-    reg.alts.push_back({true, "reg", Names(8, "integer")});
-    g.db.add_dom("reg", g.db.own(std::move(reg)));
+  if (db.is_referred(db.name("reg"))) {
+    const std::vector<Name> integers(8, db.name("integer"));
+    const Alternative reg{true, db.name("reg"), db.arena().copy(std::span<const Name>(integers))};
+    add_alternatives_dom(db, "reg", std::span<const Alternative>(&reg, 1));
   }
-  if (g.db.is_referred("file")) {
-    if (const Righthand* user = g.db.remove_first_alternatives_dom("file")) {
-      Righthand file;
-      file.kind = Righthand::alternatives;
-      for (const Name f : {"keyboard", "screen", "stdin", "stdout", "stderr", "com1", "printer"}) {
-        file.alts.push_back(atom(f));
-      }
-      file.alts.insert(file.alts.end(), user->alts.begin(), user->alts.end());
-      g.db.add_dom("file", g.db.own(std::move(file)));
+  const Name file = db.name("file");
+  if (db.is_referred(file)) {
+    if (const Righthand* user = db.remove_first_alternatives_dom(file)) {
+      std::vector<Alternative> alts =
+          atoms(db, {"keyboard", "screen", "stdin", "stdout", "stderr", "com1", "printer"});
+      alts.insert(alts.end(), user->alts.begin(), user->alts.end());
+      add_alternatives_dom(db, "file", alts);
     }
   }
-  if (g.db.is_referred("place")) {
-    Righthand place;
-    place.kind = Righthand::alternatives;
-    place.alts = {atom("in_memory"), atom("in_ems"), atom("in_file")};
-    g.db.add_dom("place", g.db.own(std::move(place)));
+  if (db.is_referred(db.name("place"))) {
+    add_alternatives_dom(db, "place", atoms(db, {"in_memory", "in_ems", "in_file"}));
   }
 }
 

@@ -25,15 +25,15 @@ void gen_prototypes(Gen g) {
   for (const auto& p : g.db.cpreds()) {
     const std::string_view conv = call_conv(p.language);
     if (conv.empty()) continue;
-    if (!p.parms->has_parms) {
+    if (!p.parms.has_parms) {
       g.out << conv;
       write_proto_name(g, p, 0);
       g.out << "();";
       continue;
     }
-    const Names& domains = p.parms->names;
+    const Names& domains = p.parms.names;
     std::int16_t n = 0;
-    for (const Flows& flows : *p.flowpatterns) {
+    for (const Flows& flows : p.flowpatterns) {
       reset_selectors(g.db);
       g.out << conv;
       write_proto_name(g, p, n);

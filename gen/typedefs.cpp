@@ -122,7 +122,7 @@ void write_type(Gen g, Name a) {
   }
 }
 
-void write_fields(Gen g, const Names& args, std::string_view sep) {
+void write_fields(Gen g, Names args, std::string_view sep) {
   bool first = true;
   for (const Name a : args) {
     if (!first) g.out << sep;

@@ -1,11 +1,9 @@
 #include "store/assert.h"
 
-#include <unordered_set>
+#include <vector>
 
 namespace declgen {
 namespace {
-
-constexpr Name kDbaseDom = "dbasedom";
 
 // Calls `visit` for every domain name a body contains: list element, synonym base (when
 // `bases`) and the arguments of the alternatives, in order.
@@ -30,9 +28,9 @@ void for_each_contained(const Righthand& body, bool bases, Visit&& visit) {
 // returns false for a name already marked (and then stops there); otherwise it marks the name,
 // whose first declaration is walked next.
 template <typename Mark>
-void closure(const FactDb& db, const Names& roots, bool bases, Mark&& mark) {
+void closure(const FactDb& db, Names roots, bool bases, Mark&& mark) {
   std::vector<Name> stack(roots.rbegin(), roots.rend());
-  Names children;
+  std::vector<Name> children;
   while (!stack.empty()) {
     const Name n = stack.back();
     stack.pop_back();
@@ -45,7 +43,7 @@ void closure(const FactDb& db, const Names& roots, bool bases, Mark&& mark) {
   }
 }
 
-void assert_domdef(FactDb& db, const Names& names, bool reference, const Righthand* body) {
+void assert_domdef(FactDb& db, Names names, bool reference, const Righthand* body) {
   for (const Name n : names) {
     if (reference) db.add_refdom_last(n);
     db.add_dom(n, body);
@@ -63,7 +61,7 @@ void assert_decls(const DeclSections& sections, FactDb& db) {
       case DeclSection::globpreddecl:
         for (const auto& g : s.globpreds) {
           if (g.language.given) {
-            db.add_cpred({g.name, &g.parms, &g.flowpatterns, g.language.name, g.ext});
+            db.add_cpred({g.name, g.parms, g.flowpatterns, g.language.name, g.ext});
           }
         }
         break;
@@ -72,14 +70,14 @@ void assert_decls(const DeclSections& sections, FactDb& db) {
       case DeclSection::dbadecl1:
       case DeclSection::dbadecl: {
         // The predicates of a database section are the alternatives of a domain of its own.
+        std::vector<Alternative> alts;
+        alts.reserve(s.preddefs.size());
+        for (const auto& p : s.preddefs) alts.push_back({p.parms.has_parms, p.name, p.parms.names});
         Righthand body;
         body.kind = Righthand::alternatives;
-        body.alts.reserve(s.preddefs.size());
-        for (const auto& p : s.preddefs) {
-          body.alts.push_back({p.parms.has_parms, p.name, p.parms.names});
-        }
-        const Name n = s.kind == DeclSection::dbadecl1 ? s.dbname : kDbaseDom;
-        assert_domdef(db, Names{n}, false, db.own(std::move(body)));
+        body.alts = db.arena().copy(std::span<const Alternative>(alts));
+        const Name n = s.kind == DeclSection::dbadecl1 ? s.dbname : db.name("dbasedom");
+        assert_domdef(db, Names(&n, 1), false, db.arena().make(body));
         break;
       }
     }
@@ -92,10 +90,12 @@ void propagate_references(FactDb& db) {
   const std::vector<Name> declared(db.refdoms().begin(), db.refdoms().end());
   // A name declared as a reference domain more than once is walked once: walking its bodies
   // again would find every contained name marked already and add nothing.
-  std::unordered_set<Name> walked;
-  Names contained;
+  std::vector<bool> walked;
+  std::vector<Name> contained;
   for (const Name d : declared) {
-    if (!walked.insert(d).second) continue;
+    if (d.id < walked.size() && walked[d.id]) continue;
+    if (d.id >= walked.size()) walked.resize(d.id + 1);
+    walked[d.id] = true;
     for (const Righthand* body : db.doms(d)) {
       contained.clear();
       for_each_contained(*body, false, [&](Name c) { contained.push_back(c); });
@@ -110,8 +110,8 @@ void propagate_references(FactDb& db) {
 
 void collect_referred(FactDb& db) {
   for (const auto& p : db.cpreds()) {
-    if (!p.parms->has_parms) continue;
-    closure(db, p.parms->names, true, [&](Name n) { return db.add_referred(n); });
+    if (!p.parms.has_parms) continue;
+    closure(db, p.parms.names, true, [&](Name n) { return db.add_referred(n); });
   }
 }
 

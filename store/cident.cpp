@@ -35,35 +35,56 @@ std::string lower(std::string_view name) {
 }
 
 void write_upper(Output& out, std::string_view name) {
-  for (const char c : name) out << to_upper(c);
+  out.upper(name);
 }
 
 void write_lower(Output& out, std::string_view name) {
-  for (const char c : name) out << to_lower(c);
+  out.lower(name);
 }
 
-bool is_reserved(const FactDb& db, std::string_view lowered) {
-  if (db.pro_resnames && (lowered == "fno" || lowered == "next" || lowered == "refvar")) {
-    return true;
+namespace {
+
+FactDb::WordClass classify(std::string_view lowered) {
+  if (std::find(kCWords.begin(), kCWords.end(), lowered) != kCWords.end()) {
+    return FactDb::WordClass::c_word;
   }
-  return std::find(kCWords.begin(), kCWords.end(), lowered) != kCWords.end();
+  if (lowered == "fno" || lowered == "next" || lowered == "refvar") {
+    return FactDb::WordClass::member_word;
+  }
+  return FactDb::WordClass::ordinary;
+}
+
+bool reserved_in(const FactDb& db, FactDb::WordClass word) {
+  return word == FactDb::WordClass::c_word ||
+         (word == FactDb::WordClass::member_word && db.pro_resnames);
+}
+
+}  // namespace
+
+bool is_reserved(const FactDb& db, std::string_view lowered) {
+  return reserved_in(db, classify(lowered));
 }
 
 void write_selector(FactDb& db, Output& out, Name name) {
   if (const std::int16_t* k = db.known_selector(name)) {
     const std::int16_t count = *k;
     db.set_known_selector(name, static_cast<std::int16_t>(count + 1));
-    write_lower(out, name);
-    out << '_' << count;
+    out.lower(name) << '_' << count;
     return;
   }
-  const std::string l = lower(name);
-  if (is_reserved(db, l)) {
+  // Whether a name is one of the reserved words depends on its text only: found once per name.
+  FactDb::WordClass word = db.word_class(name);
+  if (word == FactDb::WordClass::unknown) {
+    word = classify(lower(name));
+    db.set_word_class(name, word);
+  }
+  const bool reserved = reserved_in(db, word);
+  if (reserved) {
     db.set_known_selector(name, 1);
-    out << l << "_0";
+    out.lower(name) << "_0";
   } else {
     db.set_known_selector(name, 0);
-    out << l;
+    out.lower(name);
   }
 }
 

@@ -1,83 +1,81 @@
 #include "store/facts.h"
 
+#include <algorithm>
+
 namespace declgen {
 
-FactDb::FactDb() = default;
-
 void FactDb::clear_translation() {
-  known_.clear();
-  selectors_.clear();
-  doms_.clear();
-  owned_.clear();
+  entries_.clear();
   refdoms_.clear();
-  refdom_count_.clear();
   cpreds_.clear();
   referred_.clear();
-  referred_set_.clear();
-  globstruct_.clear();
+  arena_.clear();
+  scope_ = 1;
 }
 
 void FactDb::add_dom(Name name, const Righthand* body) {
-  doms_[name].push_back(body);
+  at(name).doms.push_back(body);
 }
 
-const std::vector<const Righthand*>& FactDb::doms(Name name) const {
-  static const std::vector<const Righthand*> none;
-  const auto it = doms_.find(name);
-  return it == doms_.end() ? none : it->second;
+std::span<const Righthand* const> FactDb::doms(Name name) const {
+  const Entry* e = find(name);
+  if (e == nullptr) return {};
+  return e->doms;
 }
 
 const Righthand* FactDb::first_dom(Name name) const {
-  const auto& d = doms(name);
-  return d.empty() ? nullptr : d.front();
+  const Entry* e = find(name);
+  return e == nullptr || e->doms.empty() ? nullptr : e->doms.front();
 }
 
 const Righthand* FactDb::remove_first_alternatives_dom(Name name) {
-  const auto it = doms_.find(name);
-  if (it == doms_.end()) return nullptr;
-  auto& v = it->second;
-  for (auto b = v.begin(); b != v.end(); ++b) {
-    if ((*b)->kind == Righthand::alternatives) {
-      const Righthand* body = *b;
-      v.erase(b);
-      return body;
-    }
-  }
-  return nullptr;
-}
-
-const Righthand* FactDb::own(Righthand body) {
-  return &owned_.emplace_back(std::move(body));
+  auto& v = at(name).doms;
+  const auto it = std::find_if(
+      v.begin(), v.end(), [](const Righthand* b) { return b->kind == Righthand::alternatives; });
+  if (it == v.end()) return nullptr;
+  const Righthand* body = *it;
+  v.erase(it);
+  return body;
 }
 
 void FactDb::add_refdom_last(Name name) {
   refdoms_.push_back(name);
-  ++refdom_count_[name];
+  at(name).flags |= kRefdom;
 }
 
 void FactDb::add_refdom_first(Name name) {
   refdoms_.push_front(name);
-  ++refdom_count_[name];
+  at(name).flags |= kRefdom;
 }
 
 bool FactDb::add_referred(Name name) {
-  if (!referred_set_.insert(name).second) return false;
+  Entry& e = at(name);
+  if ((e.flags & kReferred) != 0) return false;
+  e.flags |= kReferred;
   referred_.push_back(name);
   return true;
 }
 
 const std::int16_t* FactDb::known_selector(Name name) const {
-  const auto it = selectors_.find(name);
-  return it != selectors_.end() && it->second.scope == scope_ ? &it->second.count : nullptr;
+  const Entry* e = find(name);
+  return e != nullptr && e->selector_scope == scope_ ? &e->selector : nullptr;
 }
 
 void FactDb::set_known_selector(Name name, std::int16_t count) {
-  selectors_[name] = {scope_, count};
+  Entry& e = at(name);
+  e.selector_scope = scope_;
+  e.selector = count;
 }
 
 const std::int16_t* FactDb::known_globstruct(Name name) const {
-  const auto it = globstruct_.find(name);
-  return it == globstruct_.end() ? nullptr : &it->second;
+  const Entry* e = find(name);
+  return e != nullptr && (e->flags & kGlobstruct) != 0 ? &e->globstruct : nullptr;
+}
+
+void FactDb::set_known_globstruct(Name name, std::int16_t count) {
+  Entry& e = at(name);
+  e.flags |= kGlobstruct;
+  e.globstruct = count;
 }
 
 }  // namespace declgen

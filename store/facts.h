@@ -1,17 +1,16 @@
 // The fact database shared by the assert phase and the generator.
 //
-// Every kind keeps its facts in the order they were added; the queries the phases ask by name
-// are answered from an index, so no query scans the facts of a kind.
+// Every kind keeps its facts in the order they were added. The facts about a name are found
+// through the name's symbol number, so no query scans the facts of a kind.
 #pragma once
 
 #include <cstdint>
 #include <deque>
-#include <memory>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
+#include "front/arena.h"
+#include "front/symbols.h"
 #include "front/tree.h"
 
 namespace declgen {
@@ -19,76 +18,104 @@ namespace declgen {
 // A global predicate that has a language clause.
 struct CPred {
   Name name;
-  const ParmSpec* parms;
-  const FlowPatterns* flowpatterns;
+  ParmSpec parms;
+  FlowPatterns flowpatterns;
   Name language;
   ExtSpec ext;
 };
 
 class FactDb {
  public:
-  FactDb();
+  explicit FactDb(Symbols& symbols) : symbols_(symbols) {}
+  FactDb(const FactDb&) = delete;
+  FactDb& operator=(const FactDb&) = delete;
+
+  // The name spelt `text` (which must outlive the facts), entered in the symbol table.
+  Name name(std::string_view text) { return symbols_.intern(text); }
+  // Storage for bodies and lists the facts make themselves; it lives as long as the facts.
+  Arena& arena() { return arena_; }
 
   // Removes the facts a translation owns: known, known_selector, dom, refdom, cpred,
   // referred_dom, known_globstruct.
   void clear_translation();
 
-  // dom(Name, Body). Bodies are referred to, not copied: they belong to the declaration tree or
-  // to `own`, and stay unchanged while the facts live.
+  // dom(Name, Body): bodies are referred to, not copied; they stay unchanged while the facts live.
   void add_dom(Name name, const Righthand* body);
-  const std::vector<const Righthand*>& doms(Name name) const;
+  std::span<const Righthand* const> doms(Name name) const;
   const Righthand* first_dom(Name name) const;
   // Removes the first dom(name, alternatives(...)); returns its body or nullptr.
   const Righthand* remove_first_alternatives_dom(Name name);
-  // Keeps a body made by the generator for as long as the facts live.
-  const Righthand* own(Righthand body);
 
-  // refdom(Name): the facts added first, and the ones the propagation adds in front of them.
+  // refdom(Name): the facts added last (the declarations), and those the propagation adds in
+  // front of them.
   void add_refdom_last(Name name);
   void add_refdom_first(Name name);
-  bool is_refdom(Name name) const { return refdom_count_.contains(name); }
+  bool is_refdom(Name name) const { return flag(name, kRefdom); }
   const std::deque<Name>& refdoms() const { return refdoms_; }
 
-  void add_cpred(CPred p) { cpreds_.push_back(p); }
+  void add_cpred(const CPred& p) { cpreds_.push_back(p); }
   const std::vector<CPred>& cpreds() const { return cpreds_; }
 
-  // referred_dom(Name); adding returns false when the name is already there.
+  // referred_dom(Name); adding returns false when the name is there already.
   bool add_referred(Name name);
-  bool is_referred(Name name) const { return referred_set_.contains(name); }
+  bool is_referred(Name name) const { return flag(name, kReferred); }
   const std::vector<Name>& referred() const { return referred_; }
 
-  void add_known(Name name) { known_.insert(name); }
-  bool is_known(Name name) const { return known_.contains(name); }
+  void add_known(Name name) { at(name).flags |= kKnown; }
+  bool is_known(Name name) const { return flag(name, kKnown); }
 
-  // known_selector(Name, Count) in the current selector scope. A scope is opened by
-  // reset_selectors; the facts of earlier scopes are dropped without visiting each of them.
+  // known_selector(Name, Count) of the current selector scope. reset_selectors opens a new scope;
+  // the facts of earlier scopes are dropped without visiting each of them.
   const std::int16_t* known_selector(Name name) const;
   void set_known_selector(Name name, std::int16_t count);
   void reset_selectors() { ++scope_; }
 
   // known_globstruct(Name, Count).
   const std::int16_t* known_globstruct(Name name) const;
-  void set_known_globstruct(Name name, std::int16_t count) { globstruct_[name] = count; }
+  void set_known_globstruct(Name name, std::int16_t count);
+
+  // How a name counts as a selector, cached per name.
+  enum class WordClass : std::uint8_t { unknown, ordinary, c_word, member_word };
+  WordClass word_class(Name name) const {
+    const Entry* e = find(name);
+    return e == nullptr ? WordClass::unknown : e->word;
+  }
+  void set_word_class(Name name, WordClass w) { at(name).word = w; }
 
   bool pro_resnames = false;
 
  private:
-  struct Selector {
-    std::uint64_t scope;
-    std::int16_t count;
+  enum : std::uint8_t { kRefdom = 1, kReferred = 2, kKnown = 4, kGlobstruct = 8 };
+
+  // What the facts say about one name.
+  struct Entry {
+    std::vector<const Righthand*> doms;
+    std::uint64_t selector_scope = 0;  // 0: no known_selector fact
+    std::int16_t selector = 0;
+    std::int16_t globstruct = 0;
+    std::uint8_t flags = 0;
+    WordClass word = WordClass::unknown;
   };
 
-  std::unordered_map<Name, std::vector<const Righthand*>> doms_;
-  std::deque<Righthand> owned_;
+  Entry& at(Name name) {
+    if (name.id >= entries_.size()) entries_.resize(std::max(symbols_.size(), name.id + 1ul));
+    return entries_[name.id];
+  }
+  const Entry* find(Name name) const {
+    return name.id < entries_.size() ? &entries_[name.id] : nullptr;
+  }
+  bool flag(Name name, std::uint8_t f) const {
+    const Entry* e = find(name);
+    return e != nullptr && (e->flags & f) != 0;
+  }
+
+  Symbols& symbols_;
+  Arena arena_;
+  std::vector<Entry> entries_;
   std::deque<Name> refdoms_;
-  std::unordered_map<Name, unsigned> refdom_count_;
   std::vector<CPred> cpreds_;
   std::vector<Name> referred_;
-  std::unordered_set<Name> referred_set_;
-  std::unordered_set<Name> known_;
-  std::unordered_map<Name, Selector> selectors_;
-  std::uint64_t scope_ = 0;
-  std::unordered_map<Name, std::int16_t> globstruct_;
+  std::uint64_t scope_ = 1;
 };
 
 }  // namespace declgen

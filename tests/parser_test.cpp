@@ -9,7 +9,7 @@
 namespace declgen {
 namespace {
 
-std::string names(const Names& n) {
+std::string names(Names n) {
   std::string s = "[";
   for (std::size_t i = 0; i < n.size(); ++i) s += (i ? "," : "") + std::string(n[i]);
   return s + "]";
@@ -63,10 +63,12 @@ std::string globpred(const GlobPred& g) {
 // The tree in one line, or "FAIL msg@pos" when the parse fails.
 std::string tree(std::string_view text) {
   std::string folded;
+  Symbols symbols;
   Tokens tokens;
-  if (!scan(text, folded, tokens)) return "LEXICAL ERROR";
+  if (!scan(text, folded, symbols, tokens)) return "LEXICAL ERROR";
   ErrorRecord errors;
-  const auto sections = parse(tokens, errors);
+  Arena arena;
+  const auto sections = parse(tokens, errors, arena);
   if (!sections) {
     return "FAIL " + std::string(errors.message()) + "@" + std::to_string(errors.pos());
   }

@@ -10,8 +10,9 @@ namespace {
 // Renders tokens as "kind@pos" or "kind(text)@pos", for compact expectations.
 std::string render(std::string_view text, bool* ok = nullptr) {
   std::string folded;
+  Symbols symbols;
   Tokens tokens;
-  const bool scanned = scan(text, folded, tokens);
+  const bool scanned = scan(text, folded, symbols, tokens);
   if (ok != nullptr) *ok = scanned;
   if (!scanned) return "LEXICAL ERROR";
   static const char* const names[] = {"",     "or",    "comma",  "global", "domains", "preds",
@@ -95,6 +96,17 @@ TEST(Scanner, PositionsWrapAt16Bits) {
   text += std::string(65536 - 32769, ' ');
   text += "c";
   EXPECT_EQ(render(text), "id(a)@32767 id(b)@-32767 id(c)@1");
+}
+
+TEST(Scanner, EqualIdentifiersShareASymbol) {
+  std::string folded;
+  Symbols symbols;
+  Tokens t;
+  ASSERT_TRUE(scan("Abc x abc ABC", folded, symbols, t));
+  EXPECT_EQ(t[0].id, t[2].id);
+  EXPECT_EQ(t[0].id, t[3].id);
+  EXPECT_NE(t[0].id, t[1].id);
+  EXPECT_EQ(symbols.size(), 2u);
 }
 
 TEST(Scanner, TokenText) {

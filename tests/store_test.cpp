@@ -14,18 +14,21 @@ namespace {
 // Scans, parses and asserts a source; the tree stays alive with the facts.
 struct Asserted {
   explicit Asserted(std::string_view text) {
-    EXPECT_TRUE(scan(text, folded, tokens));
-    tree = parse(tokens, errors);
+    EXPECT_TRUE(scan(text, folded, symbols, tokens));
+    tree = parse(tokens, errors, arena);
     EXPECT_TRUE(tree.has_value());
     assert_decls(*tree, db);
     propagate_references(db);
     collect_referred(db);
   }
+  Name name(std::string_view text) { return db.name(text); }
   std::string folded;
+  Symbols symbols;
   Tokens tokens;
   ErrorRecord errors;
+  Arena arena;
   std::optional<DeclSections> tree;
-  FactDb db;
+  FactDb db{symbols};
 };
 
 template <typename Seq>
@@ -47,9 +50,9 @@ TEST(Assert, ReferenceAndReferredOrder) {
   EXPECT_EQ(join(a.db.referred()), "shape real shapes count integer");
   ASSERT_EQ(a.db.cpreds().size(), 3u);
   EXPECT_EQ(a.db.cpreds()[2].name, "reset");
-  EXPECT_FALSE(a.db.cpreds()[2].parms->has_parms);
-  ASSERT_NE(a.db.first_dom("facts"), nullptr);
-  EXPECT_EQ(a.db.first_dom("dbasedom")->alts.front().functor, "flag");
+  EXPECT_FALSE(a.db.cpreds()[2].parms.has_parms);
+  ASSERT_NE(a.db.first_dom(a.name("facts")), nullptr);
+  EXPECT_EQ(a.db.first_dom(a.name("dbasedom"))->alts.front().functor, "flag");
 }
 
 TEST(Assert, ClosuresFollowTheirRules) {
@@ -60,7 +63,7 @@ TEST(Assert, ClosuresFollowTheirRules) {
       "a, b = reference integer* "
       "global predicates p(l, b) - (i,i) language c q() - () language c r language c");
   EXPECT_EQ(join(a.db.refdoms()), "integer x u s t l a b");
-  EXPECT_FALSE(a.db.is_refdom("string"));
+  EXPECT_FALSE(a.db.is_refdom(a.name("string")));
   EXPECT_EQ(join(a.db.referred()), "l t s integer u x string b");
 }
 
@@ -74,15 +77,15 @@ TEST(Assert, DeepChainsNeedNoDeepStack) {
   Asserted a(text);
   EXPECT_EQ(a.db.referred().size(), static_cast<std::size_t>(n + 1));
   EXPECT_EQ(a.db.referred().back(), "d" + std::to_string(n));
-  EXPECT_TRUE(a.db.is_refdom("d20000"));
+  EXPECT_TRUE(a.db.is_refdom(a.name("d20000")));
 }
 
-std::string selectors(FactDb& db, std::initializer_list<Name> names) {
+std::string selectors(FactDb& db, std::initializer_list<std::string_view> names) {
   StringSink sink;
   {
     Output out(sink);
-    for (const Name n : names) {
-      write_selector(db, out, n);
+    for (const auto n : names) {
+      write_selector(db, out, db.name(n));
       out << ' ';
     }
   }
@@ -90,7 +93,8 @@ std::string selectors(FactDb& db, std::initializer_list<Name> names) {
 }
 
 TEST(Selectors, CountersAndReservedWords) {
-  FactDb db;
+  Symbols symbols;
+  FactDb db(symbols);
   EXPECT_EQ(selectors(db, {"integer", "integer", "integer", "char", "char", "long"}),
             "integer integer_0 integer_1 char_0 char_1 long_0 ");
   EXPECT_EQ(selectors(db, {"integer"}), "integer_2 ");
