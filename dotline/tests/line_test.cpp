@@ -25,6 +25,12 @@ TEST_F(DrawLineTest, HalvingOrder) {
                                      {4, 1}, {5, 2}, {6, 2}, {7, 3}};
   EXPECT_EQ(plotted(), second);
 
+  hw->log.clear();
+  lib->draw_line(5, 0, 0, 2, 1);  // half() truncates toward zero: the mirror image of the first
+  std::vector<Point> mirrored = first;
+  for (Point& p : mirrored) p.x = static_cast<uint16_t>(5 - p.x);
+  EXPECT_EQ(plotted(), mirrored);
+
   set_mode(4);  // the same points in a CGA mode
   lib->draw_line(7, 3, 0, 0, 2);
   Pixels expected;

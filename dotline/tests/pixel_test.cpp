@@ -142,10 +142,11 @@ TEST_F(PutPixelTest, ColourFoldingWith64KbOfEgaMemory) {
     uint8_t drawn;
   };
   const Case cases[] = {
-      {16, 0x00, 5, 15},    {16, 0x00, 2, 0},  {15, 0x00, 1, 3}, {16, 0x00, 4, 12},
-      {16, 0x00, 0x8D, 15}, {18, 0x00, 5, 15},  // folding goes on above mode 16
-      {16, 0x9F, 5, 15},                        // only bits 5-6 count
-      {16, 0x20, 5, 5},     {16, 0x60, 5, 5},  {14, 0x00, 5, 5}, {13, 0x00, 2, 2},
+      {16, 0x00, 5, 15}, {16, 0x00, 2, 0},     {15, 0x00, 1, 3},
+      {16, 0x00, 4, 12}, {16, 0x00, 0x8D, 15}, {18, 0x00, 5, 15},  // folding goes on above mode 16
+      {16, 0x9F, 5, 15},                                           // only bits 5-6 count
+      {16, 0x20, 5, 5},  {16, 0x40, 5, 5},     {16, 0x60, 5, 5},
+      {14, 0x00, 5, 5},  {13, 0x00, 2, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE((::testing::Message() << "mode " << c.mode << ", EGA info " << int{c.ega_info}
