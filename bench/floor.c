@@ -26,7 +26,13 @@ int main(int argc, char** argv) {
   const long size = strtol(argv[3], NULL, 10);
   if (size >= 0) {
     /* The output repeats the input, so the buffer is filled from what was read. */
-    for (size_t i = 0; i < sizeof chunk; ++i) chunk[i] = got > 0 ? input[i % got] : ' ';
+    if (got == 0) {
+      memset(chunk, ' ', sizeof chunk);
+    } else {
+      for (size_t at = 0; at < sizeof chunk; at += got) {
+        memcpy(chunk + at, input, sizeof chunk - at < got ? sizeof chunk - at : got);
+      }
+    }
     FILE* out = fopen(argv[2], "wb");
     if (out == NULL) {
       perror(argv[2]);
