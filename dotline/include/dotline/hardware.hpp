@@ -134,7 +134,7 @@ class EmulatedHardware {
   uint16_t stack_segment() const { return kStackSegment; }
   uint16_t& stack_pointer() { return stack_pointer_; }
 
-  // Direct views, for a host that writes memory itself and for whoever inspects the result.
+  // Direct views, for a host that writes memory itself and for whoever looks at the result.
   // Nothing done through them touches the latches or registers.
   Segment& plane(int p) { return planes_[p]; }
   const Segment& plane(int p) const { return planes_[p]; }
