@@ -1,6 +1,7 @@
 #include "app/translate.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 #include "front/errors.h"
@@ -13,9 +14,14 @@
 namespace declgen {
 
 std::string_view source_text(std::string_view file_bytes) {
-  const auto end = std::find_if(file_bytes.begin(), file_bytes.end(),
-                                [](char c) { return c == '\x1a' || c == '\0'; });
-  return file_bytes.substr(0, static_cast<std::size_t>(end - file_bytes.begin()));
+  std::size_t end = file_bytes.size();
+  if (const void* nul = std::memchr(file_bytes.data(), '\0', end)) {
+    end = static_cast<std::size_t>(static_cast<const char*>(nul) - file_bytes.data());
+  }
+  if (const void* eof = std::memchr(file_bytes.data(), '\x1a', end)) {
+    end = static_cast<std::size_t>(static_cast<const char*>(eof) - file_bytes.data());
+  }
+  return file_bytes.substr(0, end);
 }
 
 struct Translation::State {

@@ -44,7 +44,7 @@ class Arena {
     std::size_t pad = (align - reinterpret_cast<std::uintptr_t>(next_) % align) % align;
     if (left_ < bytes + pad) {
       const std::size_t size = bytes + align > kChunk ? bytes + align : kChunk;
-      chunks_.push_back(std::make_unique<std::byte[]>(size));
+      chunks_.push_back(std::make_unique_for_overwrite<std::byte[]>(size));
       next_ = chunks_.back().get();
       left_ = size;
       pad = (align - reinterpret_cast<std::uintptr_t>(next_) % align) % align;

@@ -29,6 +29,13 @@ constexpr std::array<Class, 256> make_classes() {
 
 constexpr std::array<Class, 256> kClass = make_classes();
 
+// Blanks and line ends.
+constexpr std::array<bool, 256> kSpace = [] {
+  std::array<bool, 256> t{};
+  for (int i = 0; i < 256; ++i) t[i] = kClass[i] == blank || kClass[i] == line_end;
+  return t;
+}();
+
 // The characters that continue an identifier: digits, letters and "_".
 constexpr std::array<bool, 256> kIdentifier = [] {
   std::array<bool, 256> t{};
@@ -115,10 +122,14 @@ class Scanner {
         case end:
           return Step::done;
         case line_end:
-        case blank:
-          do read();
-          while (cls() == blank);
+        case blank: {
+          // Any run of blanks and line ends.
+          std::size_t i = next_;
+          while (i < text_.size() && kSpace[static_cast<unsigned char>(text_[i])]) ++i;
+          next_ = i;
+          read();
           continue;
+        }
         default:
           break;
       }
@@ -187,11 +198,23 @@ class Scanner {
 
   // The keyword spelt `word`, or `id`.
   static Kind keyword(std::string_view word) {
-    if (word.size() < 2 || word.size() > 10) return Kind::id;
-    for (const auto& k : kKeywords) {
-      if (k.text.size() == word.size() && k.text == word) return k.kind;
+    auto is = [&](std::string_view k) { return word == k; };
+    switch (word.size()) {
+      case 2:
+        return is("as") ? Kind::as_ : Kind::id;
+      case 6:
+        return is("global") ? Kind::global_ : is("determ") ? Kind::determ_ : Kind::id;
+      case 7:
+        return is("domains") ? Kind::domains_ : Kind::id;
+      case 8:
+        return is("database") ? Kind::database_ : is("language") ? Kind::language_ : Kind::id;
+      case 9:
+        return is("reference") ? Kind::reference_ : is("nondeterm") ? Kind::nondeterm_ : Kind::id;
+      case 10:
+        return is("predicates") ? Kind::predicates_ : Kind::id;
+      default:
+        return Kind::id;
     }
-    return Kind::id;
   }
 
   Step string() {

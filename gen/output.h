@@ -4,6 +4,8 @@
 
 #include <charconv>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -28,18 +30,26 @@ class StringSink final : public TextSink {
 
 class Output {
  public:
-  explicit Output(TextSink& sink) : sink_(sink) { buf_.reserve(kChunk + 256); }
+  explicit Output(TextSink& sink) : sink_(sink), buf_(new char[kChunk]) {}
   ~Output() { flush(); }
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
 
   Output& operator<<(std::string_view text) {
-    buf_ += text;
-    if (buf_.size() >= kChunk) flush();
+    if (text.size() > kChunk - used_) {
+      flush();
+      if (text.size() > kChunk) {
+        sink_.write(text);
+        return *this;
+      }
+    }
+    std::memcpy(buf_.get() + used_, text.data(), text.size());
+    used_ += text.size();
     return *this;
   }
   Output& operator<<(char c) {
-    buf_ += c;
+    if (used_ == kChunk) flush();
+    buf_[used_++] = c;
     return *this;
   }
   // Integers are written in decimal, no padding.
@@ -48,31 +58,49 @@ class Output {
     const auto r = std::to_chars(digits, digits + sizeof digits, n);
     return *this << std::string_view(digits, static_cast<std::size_t>(r.ptr - digits));
   }
+
   // The text with a-z turned into A-Z, or with A-Z turned into a-z; other bytes unchanged.
-  Output& upper(std::string_view text) { return mapped(text, 'a', 'z'); }
-  Output& lower(std::string_view text) { return mapped(text, 'A', 'Z'); }
+  Output& upper(std::string_view text) { return mapped(text, kCase.upper); }
+  Output& lower(std::string_view text) { return mapped(text, kCase.lower); }
 
   void flush() {
-    if (buf_.empty()) return;
-    sink_.write(buf_);
-    buf_.clear();
+    if (used_ == 0) return;
+    sink_.write(std::string_view(buf_.get(), used_));
+    used_ = 0;
   }
 
  private:
   static constexpr std::size_t kChunk = 64 * 1024;
 
-  Output& mapped(std::string_view text, char first, char last) {
-    const std::size_t at = buf_.size();
-    buf_ += text;
-    for (std::size_t i = at; i < buf_.size(); ++i) {
-      char& c = buf_[i];
-      if (c >= first && c <= last) c = static_cast<char>(c ^ 0x20);
+  struct CaseTables {
+    char upper[256];
+    char lower[256];
+  };
+  static constexpr CaseTables kCase = [] {
+    CaseTables t{};
+    for (int i = 0; i < 256; ++i) {
+      const char c = static_cast<char>(i);
+      t.upper[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+      t.lower[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
     }
-    if (buf_.size() >= kChunk) flush();
+    return t;
+  }();
+
+  Output& mapped(std::string_view text, const char (&table)[256]) {
+    while (!text.empty()) {
+      if (used_ == kChunk) flush();
+      const std::size_t n = std::min(text.size(), kChunk - used_);
+      char* out = buf_.get() + used_;
+      for (std::size_t i = 0; i < n; ++i) out[i] = table[static_cast<unsigned char>(text[i])];
+      used_ += n;
+      text.remove_prefix(n);
+    }
     return *this;
   }
+
   TextSink& sink_;
-  std::string buf_;
+  std::unique_ptr<char[]> buf_;
+  std::size_t used_ = 0;
 };
 
 }  // namespace declgen

@@ -6,12 +6,14 @@
 namespace declgen {
 namespace {
 
+// The C words, in byte order for the binary search.
 constexpr std::array<std::string_view, 39> kCWords = {
     "asm",     "auto",     "break",  "case",     "cdecl",  "char",      "const",  "continue",
     "default", "do",       "double", "else",     "enum",   "extern",    "far",    "float",
     "for",     "goto",     "huge",   "if",       "int",    "interrupt", "long",   "near",
     "pascal",  "register", "return", "short",    "signed", "sizeof",    "static", "struct",
     "switch",  "typedef",  "union",  "unsigned", "void",   "volatile",  "while"};
+static_assert(std::is_sorted(kCWords.begin(), kCWords.end()));
 
 char to_upper(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
@@ -45,7 +47,7 @@ void write_lower(Output& out, std::string_view name) {
 namespace {
 
 FactDb::WordClass classify(std::string_view lowered) {
-  if (std::find(kCWords.begin(), kCWords.end(), lowered) != kCWords.end()) {
+  if (std::binary_search(kCWords.begin(), kCWords.end(), lowered)) {
     return FactDb::WordClass::c_word;
   }
   if (lowered == "fno" || lowered == "next" || lowered == "refvar") {
