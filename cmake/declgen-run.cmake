@@ -23,6 +23,7 @@ execute_process(
   ERROR_VARIABLE errors)
 if(NOT status EQUAL 0 OR NOT EXISTS "${DIR}/${NAME}.C")
   file(REMOVE "${DIR}/${NAME}.C")
-  message(FATAL_ERROR "declgen could not translate ${INPUT} (exit status ${status}):"
-                      "${screen}\n${errors}")
+  # declgen's own report, unformatted, then the reason for the failed step.
+  message("${screen}\n${errors}")
+  message(FATAL_ERROR "declgen did not translate ${INPUT} (exit status ${status})")
 endif()
