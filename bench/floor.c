@@ -1,8 +1,11 @@
-/* floor IN OUT SIZE SCREEN
+/* floor [-r] [-m BYTES] IN OUT SIZE SCREEN
  *
  * The least a translation has to do: reads the whole file IN, writes SIZE bytes to OUT through a
  * 64 KB buffer (no file when SIZE is -1) and prints SCREEN, in which \n stands for a line break
- * and \\ for a backslash. bench/compare times declgen against it. */
+ * and \\ for a backslash. bench/compare times declgen against it.
+ *
+ * Two options add one cost of declgen's each, to tell how much of the difference it explains:
+ * -r writes a new file beside OUT and renames it over OUT; -m touches BYTES of fresh memory. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -10,20 +13,59 @@
 static char input[65536];
 static char chunk[65536];
 
-int main(int argc, char** argv) {
-  if (argc != 5) {
-    fputs("usage: floor IN OUT SIZE SCREEN\n", stderr);
-    return 2;
+static int usage(void) {
+  fputs("usage: floor [-r] [-m BYTES] IN OUT SIZE SCREEN\n", stderr);
+  return 2;
+}
+
+static int write_output(const char* path, long size) {
+  FILE* out = fopen(path, "wb");
+  if (out == NULL) {
+    perror(path);
+    return 1;
   }
-  FILE* in = fopen(argv[1], "rb");
+  for (long left = size; left > 0;) {
+    const size_t n = left < (long)sizeof chunk ? (size_t)left : sizeof chunk;
+    if (fwrite(chunk, 1, n, out) != n) return 1;
+    left -= (long)n;
+  }
+  return fclose(out) != 0;
+}
+
+int main(int argc, char** argv) {
+  int replace = 0;
+  long touch = 0;
+  int a = 1;
+  for (; a < argc && argv[a][0] == '-' && argv[a][1] != '\0'; ++a) {
+    if (strcmp(argv[a], "-r") == 0) {
+      replace = 1;
+    } else if (strcmp(argv[a], "-m") == 0 && a + 1 < argc) {
+      touch = strtol(argv[++a], NULL, 10);
+    } else {
+      return usage();
+    }
+  }
+  if (argc - a != 4) return usage();
+  const char* in_path = argv[a];
+  const char* out_path = argv[a + 1];
+  const long size = strtol(argv[a + 2], NULL, 10);
+  const char* screen = argv[a + 3];
+
+  char* memory = NULL;
+  if (touch > 0) {
+    memory = malloc((size_t)touch);
+    if (memory == NULL) return 1;
+    memset(memory, 1, (size_t)touch);
+  }
+
+  FILE* in = fopen(in_path, "rb");
   if (in == NULL) {
-    perror(argv[1]);
+    perror(in_path);
     return 1;
   }
   const size_t got = fread(input, 1, sizeof input, in);
   fclose(in);
 
-  const long size = strtol(argv[3], NULL, 10);
   if (size >= 0) {
     /* The output repeats the input, so the buffer is filled from what was read. */
     if (got == 0) {
@@ -33,30 +75,26 @@ int main(int argc, char** argv) {
         memcpy(chunk + at, input, sizeof chunk - at < got ? sizeof chunk - at : got);
       }
     }
-    FILE* out = fopen(argv[2], "wb");
-    if (out == NULL) {
-      perror(argv[2]);
+    if (replace) {
+      char temp[4096];
+      if (snprintf(temp, sizeof temp, "%s.new", out_path) >= (int)sizeof temp) return 1;
+      if (write_output(temp, size) != 0 || rename(temp, out_path) != 0) return 1;
+    } else if (write_output(out_path, size) != 0) {
       return 1;
     }
-    for (long left = size; left > 0;) {
-      const size_t n = left < (long)sizeof chunk ? (size_t)left : sizeof chunk;
-      if (fwrite(chunk, 1, n, out) != n) return 1;
-      left -= (long)n;
-    }
-    if (fclose(out) != 0) return 1;
   }
 
-  const char* s = argv[4];
-  const size_t len = strlen(s);
+  const size_t len = strlen(screen);
   size_t n = 0;
   for (size_t i = 0; i < len; ++i) {
-    if (s[i] == '\\' && i + 1 < len) {
+    if (screen[i] == '\\' && i + 1 < len) {
       ++i;
-      chunk[n++] = s[i] == 'n' ? '\n' : s[i];
+      chunk[n++] = screen[i] == 'n' ? '\n' : screen[i];
     } else {
-      chunk[n++] = s[i];
+      chunk[n++] = screen[i];
     }
   }
   fwrite(chunk, 1, n, stdout);
+  free(memory);
   return fflush(stdout) == 0 ? 0 : 1;
 }
