@@ -1,0 +1,362 @@
+// The properties every translation must have, whatever the bytes: used by the libFuzzer target
+// and by the replay of the corpus and the regression inputs under ctest.
+//
+// Only the public interface app/translate.h is used; the expected prototype names and the
+// flow-pattern verdict come from a small reading of the source text of its own.
+#pragma once
+
+#include <charconv>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/translate.h"
+
+namespace declgen::fuzz {
+
+inline bool starts_with(std::string_view s, std::string_view p) {
+  return s.substr(0, p.size()) == p;
+}
+inline bool ends_with(std::string_view s, std::string_view p) {
+  return s.size() >= p.size() && s.substr(s.size() - p.size()) == p;
+}
+
+inline std::size_t count_of(std::string_view s, std::string_view what) {
+  std::size_t n = 0;
+  for (std::size_t at = s.find(what); at != std::string_view::npos; at = s.find(what, at + 1)) ++n;
+  return n;
+}
+
+// A small front end of its own (Parts 1.1 and 1.3, only as far as the global predicates need
+// it), so that the expectations do not come from the code under test: what the declarations
+// promise is the prototype heads "\n\nvoid far cdecl NAME(" in order, and whether a c or pascal
+// predicate with a parameter list has a flow pattern that does not fit.
+struct Expected {
+  bool understood = false;  // the global predicates sections were read to their ends
+  std::vector<std::string> prototype_heads;
+  bool bad_flow = false;
+};
+
+namespace replica {
+
+enum class K { id, str, global, domains, predicates, database, lang, as, determ, nondeterm,
+               lpar, rpar, comma, period, minus, other };
+struct Tok {
+  K k;
+  std::string text;
+};
+
+inline bool letter(unsigned char c) {
+  // A-Z, a-z and the national letters of Part 1.1: 0x81-0x9B, 0x9D-0xA7, 0xA9, 0xAA.
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= 0x81 && c <= 0x9B) ||
+         (c >= 0x9D && c <= 0xA7) || c == 0xA9 || c == 0xAA;
+}
+
+// The tokens of a text that scans without error (others are not asked for).
+inline std::vector<Tok> tokens(std::string_view t) {
+  std::vector<Tok> out;
+  std::size_t i = 0;
+  auto at = [&](std::size_t j) -> unsigned char { return j < t.size() ? t[j] : 0; };
+  while (i < t.size()) {
+    const unsigned char c = t[i];
+    if (c == ' ' || c == '\t' || (c >= 10 && c <= 13)) {
+      ++i;
+    } else if (c == '%') {
+      while (i < t.size() && t[i] != '\n') ++i;
+    } else if (c == '/' && at(i + 1) == '*') {
+      i += 2;
+      for (int depth = 1; depth > 0 && i < t.size();) {
+        if (t[i] == '*' && at(i + 1) == '/') {
+          --depth;
+          i += 2;
+        } else if (t[i] == '/' && at(i + 1) == '*') {
+          ++depth;
+          i += 2;
+        } else {
+          ++i;
+        }
+      }
+    } else if (c == '"') {
+      const std::size_t close = t.find('"', i + 1);
+      if (close == std::string_view::npos) return out;
+      out.push_back({K::str, std::string(t.substr(i + 1, close - i - 1))});
+      i = close + 1;
+    } else if (letter(c) || c == '_') {
+      std::string w;
+      while (i < t.size() && (letter(t[i]) || t[i] == '_' || (t[i] >= '0' && t[i] <= '9'))) {
+        const char ch = t[i++];
+        w += ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
+      }
+      K k = K::id;
+      if (w == "global") k = K::global;
+      else if (w == "domains") k = K::domains;
+      else if (w == "predicates") k = K::predicates;
+      else if (w == "database") k = K::database;
+      else if (w == "language") k = K::lang;
+      else if (w == "as") k = K::as;
+      else if (w == "determ") k = K::determ;
+      else if (w == "nondeterm") k = K::nondeterm;
+      else if (w == "reference") k = K::other;
+      out.push_back({k, k == K::id ? w : std::string()});
+    } else {
+      const K k = c == '(' ? K::lpar : c == ')' ? K::rpar : c == ',' ? K::comma
+                : c == '.' ? K::period : c == '-' ? K::minus : K::other;
+      out.push_back({k, std::string()});
+      ++i;
+    }
+  }
+  return out;
+}
+
+// Reads the global predicates sections of a token list that parses as a whole.
+class Reader {
+ public:
+  explicit Reader(const std::vector<Tok>& t) : t_(t) {}
+
+  bool read(Expected& e) {
+    while (at_ < t_.size()) {
+      if (is(K::global) && is(K::predicates, 1)) {
+        at_ += 2;
+        while (globpred(e)) {
+        }
+        // A section ends where its next element cannot begin: at a section keyword.
+        if (at_ < t_.size() && !section_start()) return false;
+      } else {
+        ++at_;
+      }
+    }
+    return true;
+  }
+
+ private:
+  bool is(K k, std::size_t ahead = 0) const {
+    return at_ + ahead < t_.size() && t_[at_ + ahead].k == k;
+  }
+  bool section_start() const {
+    return is(K::global) || is(K::domains) || is(K::predicates) || is(K::database);
+  }
+  bool accept(K k) {
+    if (!is(k)) return false;
+    ++at_;
+    return true;
+  }
+
+  // Zero or more identifiers separated by commas, a trailing comma allowed.
+  std::vector<std::string> idlist() {
+    std::vector<std::string> names;
+    while (is(K::id)) {
+      names.push_back(t_[at_++].text);
+      if (!accept(K::comma)) break;
+    }
+    return names;
+  }
+
+  bool globpred(Expected& e) {
+    const std::size_t start = at_;
+    if (!accept(K::determ)) accept(K::nondeterm);
+    if (!is(K::id)) {
+      at_ = start;
+      return false;
+    }
+    const std::string name = t_[at_++].text;
+    const std::size_t rest = at_;
+    // parmspec
+    bool has_parms = false;
+    std::vector<std::string> parms;
+    if (accept(K::lpar)) {
+      parms = idlist();
+      if (accept(K::rpar)) {
+        has_parms = true;
+        if (!accept(K::comma)) accept(K::period);
+      } else {
+        at_ = rest;
+        parms.clear();
+      }
+    }
+    std::vector<std::vector<std::string>> patterns;
+    if (accept(K::minus)) {
+      for (;;) {
+        const std::size_t p = at_;
+        if (!accept(K::lpar)) break;
+        std::vector<std::string> flows = idlist();
+        if (!accept(K::rpar)) {
+          at_ = p;
+          break;
+        }
+        patterns.push_back(std::move(flows));
+        if (!accept(K::comma) && !is(K::lpar)) break;
+      }
+    } else {
+      at_ = rest;  // nullarg: no parameter list, no flow patterns
+      has_parms = false;
+    }
+    std::string language;
+    bool has_language = false;
+    if (is(K::lang) && is(K::id, 1)) {
+      language = t_[at_ + 1].text;
+      has_language = true;
+      at_ += 2;
+    }
+    std::string ext;
+    bool has_ext = false;
+    if (is(K::as) && is(K::str, 1)) {
+      ext = t_[at_ + 1].text;
+      has_ext = true;
+      at_ += 2;
+    }
+    if (!has_language || (language != "c" && language != "pascal")) return true;
+    const std::string head = language == "c" ? "\n\nvoid far cdecl " : "\n\nvoid far pascal ";
+    auto proto = [&](std::size_t n) {
+      return head + (has_ext ? ext : name + "_" + std::to_string(n)) + "(";
+    };
+    if (!has_parms) {
+      e.prototype_heads.push_back(proto(0));
+      return true;
+    }
+    for (std::size_t n = 0; n < patterns.size(); ++n) {
+      bool fits = patterns[n].size() == parms.size();
+      for (const std::string& f : patterns[n]) fits = fits && (f == "i" || f == "o");
+      e.bad_flow = e.bad_flow || !fits;
+      e.prototype_heads.push_back(proto(n));
+    }
+    return true;
+  }
+
+  const std::vector<Tok>& t_;
+  std::size_t at_ = 0;
+};
+
+}  // namespace replica
+
+// The expectations for a source text that scans and parses.
+inline Expected expected_from_text(std::string_view text) {
+  Expected e;
+  const std::vector<replica::Tok> toks = replica::tokens(text);
+  e.understood = replica::Reader(toks).read(e);
+  return e;
+}
+
+inline bool same(const TranslateResult& a, const TranslateResult& b) {
+  return a.outcome == b.outcome && a.screen == b.screen && a.c_text == b.c_text &&
+         a.message == b.message;
+}
+
+// The fixed block that every C file begins with (Part 3.1).
+inline constexpr std::string_view kPrelude =
+    "\n#define VARFNO\t\t0\n#define CONSTFNO\t1\n#define LISTFNO\t\t1\n#define NILLFNO\t\t2\n"
+    "\n#define INTEGER\t\tint\n#define CHAR\t\tchar\n#define REAL\t\tdouble\n"
+    "#define STRING\t\tchar*\n#define SYMBOL\t\tchar*";
+
+inline constexpr std::string_view kSyntaxMessages[] = {
+    "Identifier expected",         "domains expected",
+    "predicates expected",         "database expected",
+    "- expected",                  "= expected",
+    ") expected",                  ", expected",
+    ". expected",                  " expected",
+    "Syntax error in declsection", "Syntax error in righthand",
+    "Syntax error in righthand1",  "Syntax error in d_alternative",
+    "Syntax error in name",        "Syntax error in flowpattern",
+    "Syntax error in flowpat",     "Syntax error",
+};
+
+// Checks every property; returns a description of the first one broken, or "".
+inline std::string check_translation(std::string_view bytes) {
+  const TranslateResult r = translate(bytes, "NAME.C");
+
+  // The same input gives the same output twice.
+  if (!same(r, translate(bytes, "NAME.C"))) return "a second translation differs";
+  // The text ends at the first Ctrl-Z or NUL: what follows it changes nothing.
+  {
+    std::string longer(bytes);
+    longer += '\x1a';
+    longer += "domains\n  x = f(y)\n\"";
+    if (!same(r, translate(longer, "NAME.C"))) return "text after a Ctrl-Z changes the result";
+  }
+
+  if (!starts_with(r.screen, "\n--->SCAN")) return "screen does not begin with \\n--->SCAN";
+
+  const std::string_view text = source_text(bytes);
+
+  constexpr std::string_view kPhases = "\n--->SCAN\n--->PARSE\n--->ASSERT\n--->GEN C TYPES";
+  switch (r.outcome) {
+    case Outcome::lexical_error:
+      if (r.screen != "\n--->SCAN") return "lexical error with more than \\n--->SCAN on screen";
+      if (!r.c_text.empty() || !r.message.empty()) return "lexical error with output";
+      return "";
+    case Outcome::syntax_error: {
+      if (!r.c_text.empty() || !r.message.empty()) return "syntax error with output";
+      if (!starts_with(r.screen, "\n--->SCAN\n--->PARSE\n")) return "syntax error: phase lines";
+      if (!ends_with(r.screen, "\nUse GOTO POSITION in prolog system to locate place\n"
+                               ">> Parsing aborted\n")) {
+        return "syntax error: screen does not end with the hint and the abort line";
+      }
+      // "\n--->SCAN\n--->PARSE\n" MESSAGE "\nAt position: " N " in source\n" ...
+      std::string_view rest = std::string_view(r.screen).substr(20);
+      const std::size_t at = rest.find("\nAt position: ");
+      if (at == std::string_view::npos) return "syntax error: no position line";
+      const std::string_view message = rest.substr(0, at);
+      bool known = false;
+      for (const auto m : kSyntaxMessages) known = known || m == message;
+      if (!known) return "syntax error: unknown message '" + std::string(message) + "'";
+      rest.remove_prefix(at + 14);
+      const std::size_t end = rest.find(" in source\n");
+      if (end == std::string_view::npos || end == 0 || end > 6) return "syntax error: position";
+      long pos = 0;
+      const std::string_view digits = rest.substr(0, end);
+      const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), pos);
+      if (ec != std::errc() || ptr != digits.data() + digits.size()) {
+        return "syntax error: position '" + std::string(digits) + "' is no number";
+      }
+      if (pos < INT16_MIN || pos > INT16_MAX) return "syntax error: position out of 16 bits";
+      // Below 32768 characters a position is a character of the text.
+      if (text.size() < 32768 && (pos < 1 || static_cast<std::size_t>(pos) > text.size())) {
+        return "syntax error: position outside the text";
+      }
+      return "";
+    }
+    case Outcome::bad_flow_pattern: {
+      const Expected e = expected_from_text(text);
+      if (!e.understood) return "flow pattern error: the global predicates cannot be read";
+      if (!e.bad_flow) return "flow pattern error although every flow pattern fits";
+      if (r.screen != kPhases) return "flow pattern error: screen";
+      if (!r.c_text.empty()) return "flow pattern error with C text";
+      if (!starts_with(r.message, "flow pattern (") ||
+          r.message.find(") does not fit predicate ") == std::string::npos ||
+          !ends_with(r.message, ")")) {
+        return "flow pattern error: message '" + r.message + "'";
+      }
+      return "";
+    }
+    case Outcome::generated: {
+      const Expected e = expected_from_text(text);
+      if (!e.understood) return "generated: the global predicates cannot be read";
+      if (e.bad_flow) return "generated although a flow pattern does not fit";
+      if (r.screen != std::string(kPhases) + "\nNAME.C Generated") return "generated: screen";
+      if (!r.message.empty()) return "generated with a message";
+      if (!starts_with(r.c_text, kPrelude)) return "C text does not begin with the prelude";
+      if (!ends_with(r.c_text, "\n")) return "C text does not end with a newline";
+      // Every prototype, in declaration order; nothing else begins with an empty line and
+      // "void far " (an external name holds no line feed).
+      std::size_t from = 0;
+      for (const std::string& head : e.prototype_heads) {
+        const std::size_t at = r.c_text.find(head, from);
+        if (at == std::string::npos) {
+          return "C text lacks the prototype '" + head.substr(2) + "'";
+        }
+        from = at + head.size();
+      }
+      if (count_of(r.c_text, "\n\nvoid far ") != e.prototype_heads.size()) {
+        return "C text has prototypes that no predicate declares";
+      }
+      if (!e.prototype_heads.empty() && !ends_with(r.c_text, ");\n")) {
+        return "C text does not end with a prototype and the final newline";
+      }
+      return "";
+    }
+  }
+  return "outcome " + std::to_string(static_cast<int>(r.outcome)) + " is none of the documented";
+}
+
+}  // namespace declgen::fuzz
