@@ -5,7 +5,7 @@
 // registers, host calls and messages twice; a complete run reports nothing; a faulty run reports
 // exactly one line "dotline-draw: line N: ..." with N a line of the script.
 //
-// The library caches the BIOS EGA byte for the life of the process (Part 5.1) and has no entry
+// The library caches the BIOS EGA byte for the life of the process and has no entry
 // to forget it, so runs are not independent of earlier inputs in that one respect; both runs of
 // one input still start from the same state.
 #include <array>

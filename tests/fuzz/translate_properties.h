@@ -29,7 +29,7 @@ inline std::size_t count_of(std::string_view s, std::string_view what) {
   return n;
 }
 
-// A small front end of its own (Parts 1.1 and 1.3, only as far as the global predicates need
+// A small front end of its own (the scanner and grammar, only as far as the global predicates need
 // it), so that the expectations do not come from the code under test: what the declarations
 // promise is the prototype heads "\n\nvoid far cdecl NAME(" in order, and whether a c or pascal
 // predicate with a parameter list has a flow pattern that does not fit.
@@ -41,15 +41,31 @@ struct Expected {
 
 namespace replica {
 
-enum class K { id, str, global, domains, predicates, database, lang, as, determ, nondeterm,
-               lpar, rpar, comma, period, minus, other };
+enum class K {
+  id,
+  str,
+  global,
+  domains,
+  predicates,
+  database,
+  lang,
+  as,
+  determ,
+  nondeterm,
+  lpar,
+  rpar,
+  comma,
+  period,
+  minus,
+  other
+};
 struct Tok {
   K k;
   std::string text;
 };
 
 inline bool letter(unsigned char c) {
-  // A-Z, a-z and the national letters of Part 1.1: 0x81-0x9B, 0x9D-0xA7, 0xA9, 0xAA.
+  // A-Z, a-z and the national letters of the scanner: 0x81-0x9B, 0x9D-0xA7, 0xA9, 0xAA.
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= 0x81 && c <= 0x9B) ||
          (c >= 0x9D && c <= 0xA7) || c == 0xA9 || c == 0xAA;
 }
@@ -90,19 +106,32 @@ inline std::vector<Tok> tokens(std::string_view t) {
         w += ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
       }
       K k = K::id;
-      if (w == "global") k = K::global;
-      else if (w == "domains") k = K::domains;
-      else if (w == "predicates") k = K::predicates;
-      else if (w == "database") k = K::database;
-      else if (w == "language") k = K::lang;
-      else if (w == "as") k = K::as;
-      else if (w == "determ") k = K::determ;
-      else if (w == "nondeterm") k = K::nondeterm;
-      else if (w == "reference") k = K::other;
+      if (w == "global")
+        k = K::global;
+      else if (w == "domains")
+        k = K::domains;
+      else if (w == "predicates")
+        k = K::predicates;
+      else if (w == "database")
+        k = K::database;
+      else if (w == "language")
+        k = K::lang;
+      else if (w == "as")
+        k = K::as;
+      else if (w == "determ")
+        k = K::determ;
+      else if (w == "nondeterm")
+        k = K::nondeterm;
+      else if (w == "reference")
+        k = K::other;
       out.push_back({k, k == K::id ? w : std::string()});
     } else {
-      const K k = c == '(' ? K::lpar : c == ')' ? K::rpar : c == ',' ? K::comma
-                : c == '.' ? K::period : c == '-' ? K::minus : K::other;
+      const K k = c == '('   ? K::lpar
+                  : c == ')' ? K::rpar
+                  : c == ',' ? K::comma
+                  : c == '.' ? K::period
+                  : c == '-' ? K::minus
+                             : K::other;
       out.push_back({k, std::string()});
       ++i;
     }
@@ -243,22 +272,31 @@ inline bool same(const TranslateResult& a, const TranslateResult& b) {
          a.message == b.message;
 }
 
-// The fixed block that every C file begins with (Part 3.1).
+// The fixed block that every C file begins with.
 inline constexpr std::string_view kPrelude =
     "\n#define VARFNO\t\t0\n#define CONSTFNO\t1\n#define LISTFNO\t\t1\n#define NILLFNO\t\t2\n"
     "\n#define INTEGER\t\tint\n#define CHAR\t\tchar\n#define REAL\t\tdouble\n"
     "#define STRING\t\tchar*\n#define SYMBOL\t\tchar*";
 
 inline constexpr std::string_view kSyntaxMessages[] = {
-    "Identifier expected",         "domains expected",
-    "predicates expected",         "database expected",
-    "- expected",                  "= expected",
-    ") expected",                  ", expected",
-    ". expected",                  " expected",
-    "Syntax error in declsection", "Syntax error in righthand",
-    "Syntax error in righthand1",  "Syntax error in d_alternative",
-    "Syntax error in name",        "Syntax error in flowpattern",
-    "Syntax error in flowpat",     "Syntax error",
+    "Identifier expected",
+    "domains expected",
+    "predicates expected",
+    "database expected",
+    "- expected",
+    "= expected",
+    ") expected",
+    ", expected",
+    ". expected",
+    " expected",
+    "Syntax error in declsection",
+    "Syntax error in righthand",
+    "Syntax error in righthand1",
+    "Syntax error in d_alternative",
+    "Syntax error in name",
+    "Syntax error in flowpattern",
+    "Syntax error in flowpat",
+    "Syntax error",
 };
 
 // Checks every property; returns a description of the first one broken, or "".
@@ -288,8 +326,9 @@ inline std::string check_translation(std::string_view bytes) {
     case Outcome::syntax_error: {
       if (!r.c_text.empty() || !r.message.empty()) return "syntax error with output";
       if (!starts_with(r.screen, "\n--->SCAN\n--->PARSE\n")) return "syntax error: phase lines";
-      if (!ends_with(r.screen, "\nUse GOTO POSITION in prolog system to locate place\n"
-                               ">> Parsing aborted\n")) {
+      if (!ends_with(r.screen,
+                     "\nUse GOTO POSITION in prolog system to locate place\n"
+                     ">> Parsing aborted\n")) {
         return "syntax error: screen does not end with the hint and the abort line";
       }
       // "\n--->SCAN\n--->PARSE\n" MESSAGE "\nAt position: " N " in source\n" ...

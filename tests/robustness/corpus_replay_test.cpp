@@ -17,8 +17,9 @@ namespace fs = std::filesystem;
 std::vector<fs::path> inputs() {
   const fs::path root = DECLGEN_SOURCE_DIR;
   std::vector<fs::path> files;
-  for (const fs::path& dir : {root / "tests/fuzz/corpus/declgen", root / "tests/fuzz/regressions/declgen",
-                             root / "tests/e2e/cases", root / "examples"}) {
+  for (const fs::path& dir :
+       {root / "tests/fuzz/corpus/declgen", root / "tests/fuzz/regressions/declgen",
+        root / "tests/e2e/cases", root / "examples"}) {
     if (!fs::is_directory(dir)) continue;
     for (const auto& e : fs::recursive_directory_iterator(dir)) {
       if (!e.is_regular_file()) continue;

@@ -1,6 +1,6 @@
 // Inputs at the limits: the file size limit, long lists, long chains, deep comments and source
 // positions past 32,767. Each translation runs on a stack of the default 8 MB, and the expected C
-// text is built here from the rules of Parts 3.1 to 3.5, independently of the generator.
+// text is built here from the generation rules, independently of the generator.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -32,7 +32,7 @@ void expect_properties(const std::string& text) {
   EXPECT_EQ(broken, "");
 }
 
-// The tabs after a define's macro name of length m (Part 3.4).
+// The tabs after a define's macro name of length m.
 std::string define_tabs(std::size_t m) {
   return m / 8 < 3 ? std::string(3 - m / 8, '\t') : "\t";
 }
@@ -47,7 +47,7 @@ std::string syntax_screen(const std::string& message, long position) {
          " in source\nUse GOTO POSITION in prolog system to locate place\n>> Parsing aborted\n";
 }
 
-// The 16-bit signed position of byte index i (Part 1.1).
+// The 16-bit signed position of byte index i.
 long position_of(std::size_t index) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(index + 1));
 }
@@ -141,7 +141,7 @@ TEST(Depth, ChainOf5000ListDomains) {
 
 TEST(Depth, ChainOf5000DomainsFromOneReferenceDomain) {
   // r0 is declared as a reference domain; the property reaches r4999, 5000 links further, and
-  // turns that synonym into a reference synonym (Parts 2.2 and 3.3).
+  // turns that synonym into a reference synonym.
   constexpr int kChain = 5000;
   std::string text = "global domains\n  r0 = reference r1*\n";
   for (int i = 1; i < kChain - 1; ++i) {
@@ -250,8 +250,7 @@ std::string nested_comment(int depth, bool closed) {
 }
 
 TEST(Depth, CommentsNested10000Deep) {
-  const std::string text =
-      nested_comment(10000, true) + "\nglobal predicates\n  ping language c\n";
+  const std::string text = nested_comment(10000, true) + "\nglobal predicates\n  ping language c\n";
   const TranslateResult r = translate_on_8mb_stack(text);
   ASSERT_EQ(r.outcome, Outcome::generated) << r.message;
   EXPECT_EQ(r.c_text, std::string(kPrelude) + "\n\nvoid far cdecl ping_0();\n");
@@ -297,7 +296,7 @@ TEST(Positions, ANegativeEntryNeverReplacesANonNegativeOne) {
   text += std::string(40000, '\n') + "[";
   const TranslateResult r = translate_on_8mb_stack(text);
   ASSERT_EQ(r.outcome, Outcome::syntax_error);
-  // ", expected" at the "-" (Part 1.4) stays the furthest entry.
+  // ", expected" at the "-" stays the furthest entry.
   EXPECT_EQ(r.screen, syntax_screen(", expected", position_of(minus)));
 }
 
@@ -315,8 +314,9 @@ class Driver : public ::testing::Test {
 
 // Valid declarations at the end of a file of exactly `size` bytes, after a line comment.
 std::string file_of_size(std::size_t size) {
-  const std::string decls = "\nglobal domains\n  d = f(integer)\nglobal predicates\n"
-                            "  p(d) - (i) language c\n";
+  const std::string decls =
+      "\nglobal domains\n  d = f(integer)\nglobal predicates\n"
+      "  p(d) - (i) language c\n";
   return "%" + std::string(size - 1 - decls.size(), 'x') + decls;
 }
 
