@@ -24,14 +24,15 @@ std::string_view source_text(std::string_view file_bytes) {
   return file_bytes.substr(0, end);
 }
 
+// Everything one translation makes lives in its arena.
 struct Translation::State {
-  std::string folded;
-  Symbols symbols;
-  Tokens tokens;
+  Arena arena;
+  std::pmr::string folded{&arena};
+  Symbols symbols{&arena};
+  Tokens tokens{&arena};
   ErrorRecord errors;
-  Arena tree_arena;
   std::optional<DeclSections> tree;
-  FactDb db{symbols};
+  FactDb db{symbols, arena};
 };
 
 Translation::Translation() : state_(std::make_unique<State>()) {}
@@ -72,16 +73,14 @@ std::optional<std::string> check_flow_patterns(const FactDb& db) {
 }  // namespace
 
 Outcome Translation::prepare(std::string_view text) {
+  state_.reset();  // the arena of an earlier translation first
+  state_ = std::make_unique<State>();
   State& s = *state_;
-  s.db.clear_translation();
-  s.errors.clear();
-  s.symbols.clear();
-  s.tree_arena.clear();
   screen_ = "\n--->SCAN";
   if (!scan(text, s.folded, s.symbols, s.tokens)) return Outcome::lexical_error;
 
   screen_ += "\n--->PARSE";
-  s.tree = parse(s.tokens, s.errors, s.tree_arena);
+  s.tree = parse(s.tokens, s.errors, s.arena);
   if (!s.tree) {
     append_syntax_report(s.errors, screen_);
     return Outcome::syntax_error;

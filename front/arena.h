@@ -1,19 +1,27 @@
-// A bump allocator for the declaration tree and the facts made from it: lists are copied into it
-// once complete and released all together with it.
+// The memory of one translation: a bump allocator from which the tokens, the tree, the symbols
+// and the facts are all taken, released all together with it.
+//
+// A translation touches about thirty bytes for every byte of its input. Its first block is one
+// large region, backed by a huge page where the system offers them, so that this memory costs
+// one page fault instead of hundreds; the region stays mapped for the next translation of the
+// process.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
+#include <memory_resource>
 #include <span>
 #include <type_traits>
 #include <vector>
 
 namespace declgen {
 
-class Arena {
+class Arena final : public std::pmr::memory_resource {
  public:
-  Arena() = default;
+  Arena();
+  ~Arena() override;
   Arena(const Arena&) = delete;
   Arena& operator=(const Arena&) = delete;
 
@@ -22,7 +30,7 @@ class Arena {
   std::span<const T> copy(std::span<const T> items) {
     static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
     if (items.empty()) return {};
-    T* p = static_cast<T*>(allocate(items.size_bytes(), alignof(T)));
+    T* p = static_cast<T*>(allocate_bytes(items.size_bytes(), alignof(T)));
     std::memcpy(static_cast<void*>(p), items.data(), items.size_bytes());
     return {p, items.size()};
   }
@@ -32,21 +40,10 @@ class Arena {
     return copy(std::span<const T>(&item, 1)).data();
   }
 
-  void clear() {
-    chunks_.clear();
-    left_ = 0;
-  }
-
- private:
-  static constexpr std::size_t kChunk = 64 * 1024;
-
-  void* allocate(std::size_t bytes, std::size_t align) {
+  void* allocate_bytes(std::size_t bytes, std::size_t align) {
     std::size_t pad = (align - reinterpret_cast<std::uintptr_t>(next_) % align) % align;
     if (left_ < bytes + pad) {
-      const std::size_t size = bytes + align > kChunk ? bytes + align : kChunk;
-      chunks_.push_back(std::make_unique_for_overwrite<std::byte[]>(size));
-      next_ = chunks_.back().get();
-      left_ = size;
+      new_block(bytes + align);
       pad = (align - reinterpret_cast<std::uintptr_t>(next_) % align) % align;
     }
     void* p = next_ + pad;
@@ -55,7 +52,19 @@ class Arena {
     return p;
   }
 
-  std::vector<std::unique_ptr<std::byte[]>> chunks_;
+ private:
+  void* do_allocate(std::size_t bytes, std::size_t align) override {
+    return allocate_bytes(bytes, align);
+  }
+  void do_deallocate(void*, std::size_t, std::size_t) override {}
+  bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override {
+    return this == &other;
+  }
+
+  void new_block(std::size_t at_least);
+
+  bool in_region_ = false;
+  std::vector<std::unique_ptr<std::byte[]>> blocks_;
   std::byte* next_ = nullptr;
   std::size_t left_ = 0;
 };

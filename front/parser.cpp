@@ -17,7 +17,7 @@ constexpr std::array<std::string_view, 6> kBasicNames = {"integer", "string", "c
 template <typename T>
 class ListBuilder {
  public:
-  explicit ListBuilder(std::vector<T>& scratch) : scratch_(scratch), base_(scratch.size()) {}
+  explicit ListBuilder(std::pmr::vector<T>& scratch) : scratch_(scratch), base_(scratch.size()) {}
   ~ListBuilder() { scratch_.resize(base_); }
   ListBuilder(const ListBuilder&) = delete;
   ListBuilder& operator=(const ListBuilder&) = delete;
@@ -30,7 +30,7 @@ class ListBuilder {
   }
 
  private:
-  std::vector<T>& scratch_;
+  std::pmr::vector<T>& scratch_;
   std::size_t base_;
 };
 
@@ -65,7 +65,7 @@ class Parser {
 
   Name take_name() {
     const Token& t = toks_[at_++];
-    return {t.text, t.id};
+    return {t.text(), t.id};
   }
 
   bool expect_id(Name& out) {
@@ -79,7 +79,7 @@ class Parser {
 
   bool expect_str(std::string_view& out) {
     if (next_is(Kind::str)) {
-      out = toks_[at_++].text;
+      out = toks_[at_++].text();
       return true;
     }
     if (const Token* t = peek()) errors_.record(expected_message(Kind::str), t->pos);
@@ -209,7 +209,7 @@ class Parser {
       const Kind after = toks_[at_ + 1].kind;
       if (after != Kind::lpar && after != Kind::or_) {
         for (const auto basic : kBasicNames) {
-          if (toks_[at_].text == basic) {
+          if (toks_[at_].text() == basic) {
             const Name n = take_name();
             out.kind = Righthand::basisdom;
             out.name = n;
@@ -400,13 +400,14 @@ class Parser {
   ErrorRecord& errors_;
   Arena& arena_;
   std::size_t at_ = 0;
-  std::vector<DeclSection> sections_;
-  std::vector<DomDef> domdefs_;
-  std::vector<Alternative> alts_;
-  std::vector<Name> names_;
-  std::vector<PredDef> preddefs_;
-  std::vector<GlobPred> globpreds_;
-  std::vector<Flows> flowpatterns_;
+  // The scratch stacks of the lists under construction.
+  std::pmr::vector<DeclSection> sections_{&arena_};
+  std::pmr::vector<DomDef> domdefs_{&arena_};
+  std::pmr::vector<Alternative> alts_{&arena_};
+  std::pmr::vector<Name> names_{&arena_};
+  std::pmr::vector<PredDef> preddefs_{&arena_};
+  std::pmr::vector<GlobPred> globpreds_{&arena_};
+  std::pmr::vector<Flows> flowpatterns_{&arena_};
 };
 
 }  // namespace

@@ -274,15 +274,15 @@ std::string_view token_text(Kind kind) {
   return {};
 }
 
-bool scan(std::string_view text, std::string& folded, Symbols& symbols, Tokens& tokens) {
+bool scan(std::string_view text, std::pmr::string& folded, Symbols& symbols, Tokens& tokens) {
   if (const auto nul = text.find('\0'); nul != std::string_view::npos) text = text.substr(0, nul);
   folded.assign(text);
   for (char& ch : folded) {
     if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
   }
   tokens.clear();
-  // At most one token per character: reserved once, only the pages used are touched.
-  tokens.reserve(text.size() + 1);
+  // Declarations have about one token for every three characters.
+  tokens.reserve(text.size() / 2 + 64);
   return Scanner(text, folded, symbols, tokens).run();
 }
 

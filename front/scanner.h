@@ -18,6 +18,6 @@ inline constexpr std::size_t kMaxString = 64;
 // texts view `text`. Both must outlive the tokens. Returns false on a lexical error (an over-long
 // identifier or string, a string not closed on its line, an unclosed block comment); `tokens` is
 // then unspecified.
-bool scan(std::string_view text, std::string& folded, Symbols& symbols, Tokens& tokens);
+bool scan(std::string_view text, std::pmr::string& folded, Symbols& symbols, Tokens& tokens);
 
 }  // namespace declgen

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory_resource>
 #include <ostream>
 #include <string_view>
 #include <vector>
@@ -26,7 +27,10 @@ struct Name {
 // An open-addressing hash table from texts to their numbers.
 class Symbols {
  public:
-  Symbols() { clear(); }
+  explicit Symbols(std::pmr::memory_resource* memory = std::pmr::get_default_resource())
+      : entries_(memory), slots_(memory) {
+    clear();
+  }
 
   // The name for `text`, which must outlive the table; the same text gives the same number.
   Name intern(std::string_view text) {
@@ -49,6 +53,7 @@ class Symbols {
 
   void clear() {
     entries_.clear();
+    entries_.reserve(512);
     slots_.assign(1024, 0);
   }
 
@@ -67,7 +72,7 @@ class Symbols {
   }
 
   void grow() {
-    std::vector<std::uint32_t> slots(slots_.size() * 2, 0);
+    std::pmr::vector<std::uint32_t> slots(slots_.size() * 2, 0, slots_.get_allocator());
     const std::size_t mask = slots.size() - 1;
     for (std::size_t k = 0; k < entries_.size(); ++k) {
       std::size_t i = entries_[k].hash & mask;
@@ -77,8 +82,8 @@ class Symbols {
     slots_.swap(slots);
   }
 
-  std::vector<Entry> entries_;
-  std::vector<std::uint32_t> slots_;  // 0: empty, else the entry's index + 1
+  std::pmr::vector<Entry> entries_;
+  std::pmr::vector<std::uint32_t> slots_;  // 0: empty, else the entry's index + 1
 };
 
 }  // namespace declgen

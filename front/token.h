@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory_resource>
 #include <string_view>
 #include <vector>
 
@@ -32,17 +33,27 @@ enum class Kind : std::uint8_t {
   nill,
 };
 
-// A positioned token. `text` is the payload of `id` (letters A-Z folded to a-z) and `str`
+// A positioned token. `text()` is the payload of `id` (letters A-Z folded to a-z) and `str`
 // (exactly as written); it views storage owned by the scan result. `pos` counts characters
 // from 1 in 16 bits and wraps to negative values past 32767.
 struct Token {
-  Kind kind;
+  Token(Kind k, std::int16_t position, std::string_view payload = {}, std::uint32_t symbol = 0)
+      : ptr(payload.data()),
+        id(symbol),
+        pos(position),
+        kind(k),
+        length(static_cast<std::uint8_t>(payload.size())) {}
+
+  std::string_view text() const { return {ptr, length}; }
+
+  const char* ptr;   // identifiers have at most 250 characters, strings at most 64
+  std::uint32_t id;  // the symbol number of an `id`
   std::int16_t pos;
-  std::string_view text;
-  std::uint32_t id = 0;  // the symbol number of an `id`
+  Kind kind;
+  std::uint8_t length;
 };
 
-using Tokens = std::vector<Token>;
+using Tokens = std::pmr::vector<Token>;
 
 // The text of a kind as the keyword table holds it ("" for id, str and nill).
 std::string_view token_text(Kind kind);

@@ -28,9 +28,9 @@ void for_each_contained(const Righthand& body, bool bases, Visit&& visit) {
 // returns false for a name already marked (and then stops there); otherwise it marks the name,
 // whose first declaration is walked next.
 template <typename Mark>
-void closure(const FactDb& db, Names roots, bool bases, Mark&& mark) {
-  std::vector<Name> stack(roots.rbegin(), roots.rend());
-  std::vector<Name> children;
+void closure(FactDb& db, Names roots, bool bases, Mark&& mark) {
+  std::pmr::vector<Name> stack(roots.rbegin(), roots.rend(), &db.arena());
+  std::pmr::vector<Name> children(&db.arena());
   while (!stack.empty()) {
     const Name n = stack.back();
     stack.pop_back();

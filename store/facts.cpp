@@ -1,41 +1,49 @@
 #include "store/facts.h"
 
-#include <algorithm>
-
 namespace declgen {
 
 void FactDb::clear_translation() {
   entries_.clear();
+  dom_facts_.clear();
   refdoms_.clear();
   cpreds_.clear();
   referred_.clear();
-  arena_.clear();
   scope_ = 1;
 }
 
 void FactDb::add_dom(Name name, const Righthand* body) {
-  at(name).doms.push_back(body);
+  const auto index = static_cast<std::uint32_t>(dom_facts_.size());
+  dom_facts_.push_back({body, kNone});
+  Entry& e = at(name);
+  if (e.last_dom == kNone) {
+    e.first_dom = index;
+  } else {
+    dom_facts_[e.last_dom].next = index;
+  }
+  e.last_dom = index;
 }
 
-std::span<const Righthand* const> FactDb::doms(Name name) const {
+FactDb::DomRange FactDb::doms(Name name) const {
   const Entry* e = find(name);
-  if (e == nullptr) return {};
-  return e->doms;
+  return {this, e == nullptr ? kNone : e->first_dom};
 }
 
 const Righthand* FactDb::first_dom(Name name) const {
   const Entry* e = find(name);
-  return e == nullptr || e->doms.empty() ? nullptr : e->doms.front();
+  return e == nullptr || e->first_dom == kNone ? nullptr : dom_facts_[e->first_dom].body;
 }
 
 const Righthand* FactDb::remove_first_alternatives_dom(Name name) {
-  auto& v = at(name).doms;
-  const auto it = std::find_if(
-      v.begin(), v.end(), [](const Righthand* b) { return b->kind == Righthand::alternatives; });
-  if (it == v.end()) return nullptr;
-  const Righthand* body = *it;
-  v.erase(it);
-  return body;
+  Entry& e = at(name);
+  std::uint32_t before = kNone;
+  for (std::uint32_t i = e.first_dom; i != kNone; before = i, i = dom_facts_[i].next) {
+    if (dom_facts_[i].body->kind != Righthand::alternatives) continue;
+    const std::uint32_t next = dom_facts_[i].next;
+    (before == kNone ? e.first_dom : dom_facts_[before].next) = next;
+    if (e.last_dom == i) e.last_dom = before;
+    return dom_facts_[i].body;
+  }
+  return nullptr;
 }
 
 void FactDb::add_refdom_last(Name name) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory_resource>
 #include <string_view>
 #include <vector>
 
@@ -26,7 +27,14 @@ struct CPred {
 
 class FactDb {
  public:
-  explicit FactDb(Symbols& symbols) : symbols_(symbols) {}
+  FactDb(Symbols& symbols, Arena& arena)
+      : symbols_(symbols),
+        arena_(arena),
+        entries_(&arena),
+        dom_facts_(&arena),
+        refdoms_(&arena),
+        cpreds_(&arena),
+        referred_(&arena) {}
   FactDb(const FactDb&) = delete;
   FactDb& operator=(const FactDb&) = delete;
 
@@ -40,8 +48,10 @@ class FactDb {
   void clear_translation();
 
   // dom(Name, Body): bodies are referred to, not copied; they stay unchanged while the facts live.
+  // The facts of one name are chained in the order they were added.
+  class DomRange;
   void add_dom(Name name, const Righthand* body);
-  std::span<const Righthand* const> doms(Name name) const;
+  DomRange doms(Name name) const;
   const Righthand* first_dom(Name name) const;
   // Removes the first dom(name, alternatives(...)); returns its body or nullptr.
   const Righthand* remove_first_alternatives_dom(Name name);
@@ -51,15 +61,15 @@ class FactDb {
   void add_refdom_last(Name name);
   void add_refdom_first(Name name);
   bool is_refdom(Name name) const { return flag(name, kRefdom); }
-  const std::deque<Name>& refdoms() const { return refdoms_; }
+  const std::pmr::deque<Name>& refdoms() const { return refdoms_; }
 
   void add_cpred(const CPred& p) { cpreds_.push_back(p); }
-  const std::vector<CPred>& cpreds() const { return cpreds_; }
+  const std::pmr::vector<CPred>& cpreds() const { return cpreds_; }
 
   // referred_dom(Name); adding returns false when the name is there already.
   bool add_referred(Name name);
   bool is_referred(Name name) const { return flag(name, kReferred); }
-  const std::vector<Name>& referred() const { return referred_; }
+  const std::pmr::vector<Name>& referred() const { return referred_; }
 
   void add_known(Name name) { at(name).flags |= kKnown; }
   bool is_known(Name name) const { return flag(name, kKnown); }
@@ -88,8 +98,16 @@ class FactDb {
   enum : std::uint8_t { kRefdom = 1, kReferred = 2, kKnown = 4, kGlobstruct = 8 };
 
   // What the facts say about one name.
+  static constexpr std::uint32_t kNone = 0xFFFFFFFF;
+
+  struct DomFact {
+    const Righthand* body;
+    std::uint32_t next;
+  };
+
   struct Entry {
-    std::vector<const Righthand*> doms;
+    std::uint32_t first_dom = kNone;  // index in dom_facts_
+    std::uint32_t last_dom = kNone;
     std::uint64_t selector_scope = 0;  // 0: no known_selector fact
     std::int16_t selector = 0;
     std::int16_t globstruct = 0;
@@ -110,12 +128,40 @@ class FactDb {
   }
 
   Symbols& symbols_;
-  Arena arena_;
-  std::vector<Entry> entries_;
-  std::deque<Name> refdoms_;
-  std::vector<CPred> cpreds_;
-  std::vector<Name> referred_;
+  Arena& arena_;
+  std::pmr::vector<Entry> entries_;
+  std::pmr::vector<DomFact> dom_facts_;
+  std::pmr::deque<Name> refdoms_;
+  std::pmr::vector<CPred> cpreds_;
+  std::pmr::vector<Name> referred_;
   std::uint64_t scope_ = 1;
+};
+
+// The dom facts of one name, in order.
+class FactDb::DomRange {
+ public:
+  class iterator {
+   public:
+    iterator(const FactDb* db, std::uint32_t at) : db_(db), at_(at) {}
+    const Righthand* operator*() const { return db_->dom_facts_[at_].body; }
+    iterator& operator++() {
+      at_ = db_->dom_facts_[at_].next;
+      return *this;
+    }
+    bool operator==(const iterator& o) const { return at_ == o.at_; }
+
+   private:
+    const FactDb* db_;
+    std::uint32_t at_;
+  };
+  DomRange(const FactDb* db, std::uint32_t first) : db_(db), first_(first) {}
+  iterator begin() const { return {db_, first_}; }
+  iterator end() const { return {db_, kNone}; }
+  bool empty() const { return first_ == kNone; }
+
+ private:
+  const FactDb* db_;
+  std::uint32_t first_;
 };
 
 }  // namespace declgen

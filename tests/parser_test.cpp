@@ -62,7 +62,7 @@ std::string globpred(const GlobPred& g) {
 
 // The tree in one line, or "FAIL msg@pos" when the parse fails.
 std::string tree(std::string_view text) {
-  std::string folded;
+  std::pmr::string folded;
   Symbols symbols;
   Tokens tokens;
   if (!scan(text, folded, symbols, tokens)) return "LEXICAL ERROR";

@@ -9,7 +9,7 @@ namespace {
 
 // Renders tokens as "kind@pos" or "kind(text)@pos", for compact expectations.
 std::string render(std::string_view text, bool* ok = nullptr) {
-  std::string folded;
+  std::pmr::string folded;
   Symbols symbols;
   Tokens tokens;
   const bool scanned = scan(text, folded, symbols, tokens);
@@ -23,7 +23,7 @@ std::string render(std::string_view text, bool* ok = nullptr) {
   for (const auto& t : tokens) {
     if (!s.empty()) s += ' ';
     s += names[static_cast<int>(t.kind)];
-    if (t.kind == Kind::id || t.kind == Kind::str) s += "(" + std::string(t.text) + ")";
+    if (t.kind == Kind::id || t.kind == Kind::str) s += "(" + std::string(t.text()) + ")";
     s += "@" + std::to_string(t.pos);
   }
   return s;
@@ -99,7 +99,7 @@ TEST(Scanner, PositionsWrapAt16Bits) {
 }
 
 TEST(Scanner, EqualIdentifiersShareASymbol) {
-  std::string folded;
+  std::pmr::string folded;
   Symbols symbols;
   Tokens t;
   ASSERT_TRUE(scan("Abc x abc ABC", folded, symbols, t));

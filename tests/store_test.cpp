@@ -22,13 +22,13 @@ struct Asserted {
     collect_referred(db);
   }
   Name name(std::string_view text) { return db.name(text); }
-  std::string folded;
+  std::pmr::string folded;
   Symbols symbols;
   Tokens tokens;
   ErrorRecord errors;
   Arena arena;
   std::optional<DeclSections> tree;
-  FactDb db{symbols};
+  FactDb db{symbols, arena};
 };
 
 template <typename Seq>
@@ -93,8 +93,9 @@ std::string selectors(FactDb& db, std::initializer_list<std::string_view> names)
 }
 
 TEST(Selectors, CountersAndReservedWords) {
+  Arena arena;
   Symbols symbols;
-  FactDb db(symbols);
+  FactDb db(symbols, arena);
   EXPECT_EQ(selectors(db, {"integer", "integer", "integer", "char", "char", "long"}),
             "integer integer_0 integer_1 char_0 char_1 long_0 ");
   EXPECT_EQ(selectors(db, {"integer"}), "integer_2 ");
