@@ -27,7 +27,6 @@ std::string_view source_text(std::string_view file_bytes) {
 // Everything one translation makes lives in its arena.
 struct Translation::State {
   Arena arena;
-  std::pmr::string folded{&arena};
   Symbols symbols{&arena};
   Tokens tokens{&arena};
   ErrorRecord errors;
@@ -77,7 +76,7 @@ Outcome Translation::prepare(std::string_view text) {
   state_ = std::make_unique<State>();
   State& s = *state_;
   screen_ = "\n--->SCAN";
-  if (!scan(text, s.folded, s.symbols, s.tokens)) return Outcome::lexical_error;
+  if (!scan(text, s.symbols, s.tokens)) return Outcome::lexical_error;
 
   screen_ += "\n--->PARSE";
   s.tree = parse(s.tokens, s.errors, s.arena);

@@ -1,6 +1,7 @@
 #include "front/scanner.h"
 
 #include <array>
+#include <cstring>
 
 namespace declgen {
 namespace {
@@ -45,6 +46,29 @@ constexpr std::array<bool, 256> kIdentifier = [] {
   return t;
 }();
 
+// A-Z folded to a-z; every other byte unchanged.
+constexpr std::array<char, 256> kFold = [] {
+  std::array<char, 256> t{};
+  for (int i = 0; i < 256; ++i) t[i] = static_cast<char>(i >= 'A' && i <= 'Z' ? i - 'A' + 'a' : i);
+  return t;
+}();
+
+// The token of a character that is a token by itself ("/" and "_" aside); nill for the others.
+constexpr std::array<Kind, 256> kSingle = [] {
+  std::array<Kind, 256> t{};
+  for (auto& k : t) k = Kind::nill;
+  t['('] = Kind::lpar;
+  t[')'] = Kind::rpar;
+  t['*'] = Kind::asterisk;
+  t['+'] = Kind::plus;
+  t[','] = Kind::comma;
+  t['-'] = Kind::minus;
+  t['.'] = Kind::period;
+  t[';'] = Kind::or_;
+  t['='] = Kind::equal;
+  return t;
+}();
+
 struct KeywordEntry {
   std::string_view text;
   Kind kind;
@@ -77,123 +101,91 @@ constexpr std::array<KeywordEntry, 21> kKeywords{{
 
 class Scanner {
  public:
-  Scanner(std::string_view text, std::string_view folded, Symbols& symbols, Tokens& out)
-      : text_(text), folded_(folded), symbols_(symbols), out_(out) {
-    read();
-  }
+  Scanner(std::string_view text, Symbols& symbols, Tokens& out)
+      : text_(reinterpret_cast<const unsigned char*>(text.data())),
+        size_(text.size()),
+        symbols_(symbols),
+        out_(out) {}
 
+  // The whole text; false on a lexical error.
   bool run() {
+    std::size_t i = 0;
     for (;;) {
-      switch (next_token()) {
-        case Step::token:
-          break;
-        case Step::done:
+      const unsigned char c = at(i);
+      // The 16-bit signed position of the token's first character, counted from 1.
+      const auto pos = static_cast<std::int16_t>(static_cast<std::uint16_t>(i + 1));
+      switch (kClass[c]) {
+        case lower:
+        case upper:
+          if (!identifier(i, pos)) return false;
+          continue;
+        case end:
           return true;
-        case Step::error:
-          return false;
+        case line_end:
+        case blank:
+          while (i < size_ && kSpace[text_[i]]) ++i;
+          continue;
+        default:
+          break;
+      }
+      switch (c) {
+        case '"':
+          if (!string(i, pos)) return false;
+          continue;
+        case '%': {
+          // A line comment, up to and including the next LF.
+          const void* lf = std::memchr(text_ + i, '\n', size_ - i);
+          i = lf == nullptr
+                  ? size_
+                  : static_cast<std::size_t>(static_cast<const unsigned char*>(lf) - text_) + 1;
+          continue;
+        }
+        case '/':
+          if (at(i + 1) == '*') {
+            if (!block_comment(i)) return false;
+            continue;
+          }
+          // The character after the "/" begins the next token.
+          emit(Kind::nill, pos);
+          ++i;
+          continue;
+        case '_':
+          if (!identifier(i, pos)) return false;
+          continue;
+        default:
+          emit(kSingle[c], pos);
+          ++i;
       }
     }
   }
 
  private:
-  enum class Step { token, done, error };
+  // The character at `i`; the text ends with NULs.
+  unsigned char at(std::size_t i) const { return i < size_ ? text_[i] : 0; }
 
-  // Makes the character at the read position current; NUL keeps the read position on it.
-  void read() {
-    cur_index_ = next_;
-    cur_ = next_ < text_.size() ? static_cast<unsigned char>(text_[next_]) : 0;
-    if (cur_ != 0) ++next_;
+  void emit(Kind kind, std::int16_t pos, std::string_view payload = {}, std::uint32_t id = 0) {
+    out_.emplace_back(kind, pos, payload, id);
   }
 
-  Class cls() const { return kClass[cur_]; }
-
-  void emit(Kind kind, std::string_view payload = {}, std::uint32_t id = 0) {
-    out_.push_back({kind, pos_, payload, id});
-  }
-
-  Step next_token() {
-    for (;;) {
-      // 16-bit signed position of the current character, counted from 1.
-      pos_ = static_cast<std::int16_t>(static_cast<std::uint16_t>(cur_index_ + 1));
-      switch (cls()) {
-        case lower:
-        case upper:
-          return identifier();
-        case end:
-          return Step::done;
-        case line_end:
-        case blank: {
-          // Any run of blanks and line ends.
-          std::size_t i = next_;
-          while (i < text_.size() && kSpace[static_cast<unsigned char>(text_[i])]) ++i;
-          next_ = i;
-          read();
-          continue;
-        }
-        default:
-          break;
-      }
-      switch (cur_) {
-        case '"':
-          return string();
-        case '%':
-          while (cur_ != '\n' && cur_ != 0) read();
-          if (cur_ == '\n') read();
-          continue;
-        case '/':
-          read();
-          if (cur_ == '*') {
-            if (!block_comment()) return Step::error;
-            continue;
-          }
-          emit(Kind::nill);
-          return Step::token;
-        case '_':
-          return identifier();
-        case '(':
-          return single(Kind::lpar);
-        case ')':
-          return single(Kind::rpar);
-        case '*':
-          return single(Kind::asterisk);
-        case '+':
-          return single(Kind::plus);
-        case ',':
-          return single(Kind::comma);
-        case '-':
-          return single(Kind::minus);
-        case '.':
-          return single(Kind::period);
-        case ';':
-          return single(Kind::or_);
-        case '=':
-          return single(Kind::equal);
-        default:
-          return single(Kind::nill);
-      }
+  // An identifier or keyword from `i`, its letters A-Z folded as they are collected.
+  bool identifier(std::size_t& i, std::int16_t pos) {
+    char word[kMaxIdentifier];
+    std::size_t n = 0;
+    std::uint32_t hash = Symbols::kHashStart;
+    for (; i < size_ && kIdentifier[text_[i]]; ++i) {
+      if (n == kMaxIdentifier) return false;
+      const char c = kFold[text_[i]];
+      word[n++] = c;
+      hash = Symbols::hash_step(hash, c);
     }
-  }
-
-  Step single(Kind kind) {
-    read();
-    emit(kind);
-    return Step::token;
-  }
-
-  Step identifier() {
-    const std::size_t start = cur_index_;
-    std::size_t end = start;
-    while (end < text_.size() && kIdentifier[static_cast<unsigned char>(text_[end])]) ++end;
-    if (end - start > kMaxIdentifier) return Step::error;
-    next_ = end;
-    read();
-    const std::string_view word = folded_.substr(start, end - start);
-    if (const Kind k = keyword(word); k != Kind::id) {
-      emit(k);
+    const std::string_view folded(word, n);
+    if (const Kind k = keyword(folded); k != Kind::id) {
+      emit(k, pos);
     } else {
-      emit(Kind::id, word, symbols_.intern(word).id);
+      const Name name = symbols_.intern(folded, hash);
+      emit(Kind::id, pos, name.text, name.id);
     }
-    return Step::token;
+    return true;
   }
 
   // The keyword spelt `word`, or `id`.
@@ -217,52 +209,44 @@ class Scanner {
     }
   }
 
-  Step string() {
-    read();
-    const std::size_t start = cur_index_;
-    std::size_t length = 0;
-    while (cur_ != '"' && cur_ != '\n' && cur_ != 0) {
-      if (++length > kMaxString) return Step::error;
-      read();
+  // A string from the quote at `i`: closed on its line, at most 64 characters.
+  bool string(std::size_t& i, std::int16_t pos) {
+    const std::size_t start = ++i;
+    while (i < size_ && text_[i] != '"' && text_[i] != '\n') {
+      if (i - start == kMaxString) return false;
+      ++i;
     }
-    if (cur_ != '"') return Step::error;
-    read();
-    emit(Kind::str, text_.substr(start, length));
-    return Step::token;
+    if (at(i) != '"') return false;
+    emit(Kind::str, pos, {reinterpret_cast<const char*>(text_) + start, i - start});
+    ++i;
+    return true;
   }
 
-  // Skips a block comment whose "/*" has been seen; the "*" is current. Comments nest.
-  bool block_comment() {
-    read();
+  // Skips a block comment from its "/*" at `i`. Comments nest.
+  bool block_comment(std::size_t& i) {
+    i += 2;
     unsigned long depth = 1;
     for (;;) {
-      if (cur_ == 0) return false;
-      if (cur_ == '*') {
-        read();
-        if (cur_ == '/') {
-          read();
-          if (--depth == 0) return true;
-        }
-      } else if (cur_ == '/') {
-        read();
-        if (cur_ == '*') {
-          read();
-          ++depth;
-        }
+      // Only "*" and "/" matter inside a comment.
+      while (i < size_ && text_[i] != '*' && text_[i] != '/') ++i;
+      if (i >= size_) return false;
+      const unsigned char next = at(i + 1);
+      if (text_[i] == '*' && next == '/') {
+        i += 2;
+        if (--depth == 0) return true;
+      } else if (text_[i] == '/' && next == '*') {
+        i += 2;
+        ++depth;
       } else {
-        read();
+        ++i;
       }
     }
   }
 
-  std::string_view text_;
-  std::string_view folded_;
+  const unsigned char* text_;
+  std::size_t size_;
   Symbols& symbols_;
   Tokens& out_;
-  std::size_t next_ = 0;
-  std::size_t cur_index_ = 0;
-  unsigned char cur_ = 0;
-  std::int16_t pos_ = 0;
 };
 
 }  // namespace
@@ -274,16 +258,14 @@ std::string_view token_text(Kind kind) {
   return {};
 }
 
-bool scan(std::string_view text, std::pmr::string& folded, Symbols& symbols, Tokens& tokens) {
-  if (const auto nul = text.find('\0'); nul != std::string_view::npos) text = text.substr(0, nul);
-  folded.assign(text);
-  for (char& ch : folded) {
-    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+bool scan(std::string_view text, Symbols& symbols, Tokens& tokens) {
+  if (const void* nul = std::memchr(text.data(), '\0', text.size())) {
+    text = text.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - text.data()));
   }
   tokens.clear();
   // Declarations have about one token for every three characters.
   tokens.reserve(text.size() / 2 + 64);
-  return Scanner(text, folded, symbols, tokens).run();
+  return Scanner(text, symbols, tokens).run();
 }
 
 }  // namespace declgen

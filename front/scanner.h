@@ -13,11 +13,10 @@ namespace declgen {
 inline constexpr std::size_t kMaxIdentifier = 250;
 inline constexpr std::size_t kMaxString = 64;
 
-// Scans `text`, which ends at its first NUL (or at its size). Identifier texts view `folded`,
-// which receives a copy of the text with A-Z folded to a-z, and are entered in `symbols`; string
-// texts view `text`. Both must outlive the tokens. Returns false on a lexical error (an over-long
-// identifier or string, a string not closed on its line, an unclosed block comment); `tokens` is
-// then unspecified.
-bool scan(std::string_view text, std::pmr::string& folded, Symbols& symbols, Tokens& tokens);
+// Scans `text`, which ends at its first NUL (or at its size). Identifier texts, with A-Z folded
+// to a-z, are entered in `symbols` and view its storage; string texts view `text`. Returns false
+// on a lexical error (an over-long identifier or string, a string not closed on its line, an
+// unclosed block comment); `tokens` is then unspecified.
+bool scan(std::string_view text, Symbols& symbols, Tokens& tokens);
 
 }  // namespace declgen

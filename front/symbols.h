@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory_resource>
 #include <ostream>
 #include <string_view>
@@ -24,38 +25,46 @@ struct Name {
   friend std::ostream& operator<<(std::ostream& os, const Name& n) { return os << n.text; }
 };
 
-// An open-addressing hash table from texts to their numbers.
+// An open-addressing hash table from texts to their numbers. It keeps its own copy of every
+// text it is given.
 class Symbols {
  public:
+  static constexpr std::uint32_t kHashStart = 2166136261u;
+  static constexpr std::uint32_t hash_step(std::uint32_t h, char c) {
+    return (h ^ static_cast<unsigned char>(c)) * 16777619u;
+  }
+  static std::uint32_t hash(std::string_view s) {
+    std::uint32_t h = kHashStart;
+    for (const char c : s) h = hash_step(h, c);
+    return h;
+  }
+
   explicit Symbols(std::pmr::memory_resource* memory = std::pmr::get_default_resource())
-      : entries_(memory), slots_(memory) {
+      : texts_(memory), entries_(memory), slots_(memory) {
     clear();
   }
 
-  // The name for `text`, which must outlive the table; the same text gives the same number.
-  Name intern(std::string_view text) {
+  // The name spelt `text`; the same text gives the same number.
+  Name intern(std::string_view text) { return intern(text, hash(text)); }
+  // The same, with hash(text) already known.
+  Name intern(std::string_view text, std::uint32_t h) {
     if (entries_.size() * 2 >= slots_.size()) grow();
-    const std::uint32_t h = hash(text);
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = h & mask;; i = (i + 1) & mask) {
       const std::uint32_t slot = slots_[i];
       if (slot == 0) {
-        entries_.push_back({text, h});
+        char* copy = static_cast<char*>(texts_.allocate(text.size() + 1, 1));
+        std::memcpy(copy, text.data(), text.size());
+        entries_.push_back({{copy, text.size()}, h});
         slots_[i] = static_cast<std::uint32_t>(entries_.size());
-        return {text, slot_id(slots_[i])};
+        return {entries_.back().text, slots_[i] - 1};
       }
       const Entry& e = entries_[slot - 1];
-      if (e.hash == h && e.text == text) return {e.text, slot_id(slot)};
+      if (e.hash == h && e.text == text) return {e.text, slot - 1};
     }
   }
 
   std::size_t size() const { return entries_.size(); }
-
-  void clear() {
-    entries_.clear();
-    entries_.reserve(512);
-    slots_.assign(1024, 0);
-  }
 
  private:
   struct Entry {
@@ -63,12 +72,10 @@ class Symbols {
     std::uint32_t hash;
   };
 
-  static std::uint32_t slot_id(std::uint32_t slot) { return slot - 1; }
-
-  static std::uint32_t hash(std::string_view s) {
-    std::uint32_t h = 2166136261u;
-    for (const char c : s) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-    return h;
+  void clear() {
+    entries_.clear();
+    entries_.reserve(512);
+    slots_.assign(1024, 0);
   }
 
   void grow() {
@@ -82,6 +89,7 @@ class Symbols {
     slots_.swap(slots);
   }
 
+  std::pmr::monotonic_buffer_resource texts_;
   std::pmr::vector<Entry> entries_;
   std::pmr::vector<std::uint32_t> slots_;  // 0: empty, else the entry's index + 1
 };

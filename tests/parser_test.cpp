@@ -62,10 +62,9 @@ std::string globpred(const GlobPred& g) {
 
 // The tree in one line, or "FAIL msg@pos" when the parse fails.
 std::string tree(std::string_view text) {
-  std::pmr::string folded;
   Symbols symbols;
   Tokens tokens;
-  if (!scan(text, folded, symbols, tokens)) return "LEXICAL ERROR";
+  if (!scan(text, symbols, tokens)) return "LEXICAL ERROR";
   ErrorRecord errors;
   Arena arena;
   const auto sections = parse(tokens, errors, arena);

@@ -9,10 +9,9 @@ namespace {
 
 // Renders tokens as "kind@pos" or "kind(text)@pos", for compact expectations.
 std::string render(std::string_view text, bool* ok = nullptr) {
-  std::pmr::string folded;
   Symbols symbols;
   Tokens tokens;
-  const bool scanned = scan(text, folded, symbols, tokens);
+  const bool scanned = scan(text, symbols, tokens);
   if (ok != nullptr) *ok = scanned;
   if (!scanned) return "LEXICAL ERROR";
   static const char* const names[] = {"",     "or",    "comma",  "global", "domains", "preds",
@@ -99,10 +98,9 @@ TEST(Scanner, PositionsWrapAt16Bits) {
 }
 
 TEST(Scanner, EqualIdentifiersShareASymbol) {
-  std::pmr::string folded;
   Symbols symbols;
   Tokens t;
-  ASSERT_TRUE(scan("Abc x abc ABC", folded, symbols, t));
+  ASSERT_TRUE(scan("Abc x abc ABC", symbols, t));
   EXPECT_EQ(t[0].id, t[2].id);
   EXPECT_EQ(t[0].id, t[3].id);
   EXPECT_NE(t[0].id, t[1].id);

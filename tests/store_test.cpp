@@ -14,7 +14,7 @@ namespace {
 // Scans, parses and asserts a source; the tree stays alive with the facts.
 struct Asserted {
   explicit Asserted(std::string_view text) {
-    EXPECT_TRUE(scan(text, folded, symbols, tokens));
+    EXPECT_TRUE(scan(text, symbols, tokens));
     tree = parse(tokens, errors, arena);
     EXPECT_TRUE(tree.has_value());
     assert_decls(*tree, db);
@@ -22,7 +22,6 @@ struct Asserted {
     collect_referred(db);
   }
   Name name(std::string_view text) { return db.name(text); }
-  std::pmr::string folded;
   Symbols symbols;
   Tokens tokens;
   ErrorRecord errors;
