@@ -164,7 +164,7 @@ class Scanner {
   unsigned char at(std::size_t i) const { return i < size_ ? text_[i] : 0; }
 
   void emit(Kind kind, std::int16_t pos, std::string_view payload = {}, std::uint32_t id = 0) {
-    out_.emplace_back(kind, pos, payload, id);
+    out_.push(Token(kind, pos, payload, id));
   }
 
   // An identifier or keyword from `i`, its letters A-Z folded as they are collected.

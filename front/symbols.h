@@ -60,7 +60,7 @@ class Symbols {
         return {entries_.back().text, slots_[i] - 1};
       }
       const Entry& e = entries_[slot - 1];
-      if (e.hash == h && e.text == text) return {e.text, slot - 1};
+      if (e.hash == h && same(e.text, text)) return {e.text, slot - 1};
     }
   }
 
@@ -71,6 +71,22 @@ class Symbols {
     std::string_view text;
     std::uint32_t hash;
   };
+
+  // Names are short: compared in words rather than through a library call.
+  static bool same(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    std::size_t i = 0;
+    for (; i + 8 <= a.size(); i += 8) {
+      std::uint64_t x, y;
+      std::memcpy(&x, a.data() + i, 8);
+      std::memcpy(&y, b.data() + i, 8);
+      if (x != y) return false;
+    }
+    for (; i < a.size(); ++i) {
+      if (a[i] != b[i]) return false;
+    }
+    return true;
+  }
 
   void clear() {
     entries_.clear();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory_resource>
 #include <string_view>
 #include <vector>
@@ -53,7 +54,46 @@ struct Token {
   std::uint8_t length;
 };
 
-using Tokens = std::pmr::vector<Token>;
+// The token list: a growable array, with appending cheap enough for the scanner's inner loop.
+class Tokens {
+ public:
+  explicit Tokens(std::pmr::memory_resource* memory = std::pmr::get_default_resource())
+      : memory_(memory) {}
+  ~Tokens() { release(); }
+  Tokens(const Tokens&) = delete;
+  Tokens& operator=(const Tokens&) = delete;
+
+  void clear() { size_ = 0; }
+  void reserve(std::size_t n) {
+    if (n <= capacity_) return;
+    auto* grown = static_cast<Token*>(memory_->allocate(n * sizeof(Token), alignof(Token)));
+    if (size_ != 0) std::memcpy(static_cast<void*>(grown), data_, size_ * sizeof(Token));
+    release();
+    data_ = grown;
+    capacity_ = n;
+  }
+  void push(const Token& t) {
+    if (size_ == capacity_) reserve(capacity_ * 2 + 16);
+    data_[size_++] = t;
+  }
+
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  const Token& operator[](std::size_t i) const { return data_[i]; }
+  const Token* begin() const { return data_; }
+  const Token* end() const { return data_ + size_; }
+
+ private:
+  void release() {
+    if (data_ != nullptr) memory_->deallocate(data_, capacity_ * sizeof(Token), alignof(Token));
+    data_ = nullptr;
+  }
+
+  std::pmr::memory_resource* memory_;
+  Token* data_ = nullptr;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+};
 
 // The text of a kind as the keyword table holds it ("" for id, str and nill).
 std::string_view token_text(Kind kind);

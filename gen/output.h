@@ -35,15 +35,15 @@ class Output {
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
 
-  Output& operator<<(std::string_view text) {
-    if (text.size() > kChunk - used_) {
-      flush();
-      if (text.size() > kChunk) {
-        sink_.write(text);
-        return *this;
-      }
+  [[gnu::always_inline]] Output& operator<<(std::string_view text) {
+    if (text.size() > kChunk - used_) return write_long(text);
+    char* out = buf_.get() + used_;
+    // Most pieces are short: copied in place rather than by a library call.
+    if (text.size() <= 16) {
+      for (std::size_t i = 0; i < text.size(); ++i) out[i] = text[i];
+    } else {
+      std::memcpy(out, text.data(), text.size());
     }
-    std::memcpy(buf_.get() + used_, text.data(), text.size());
     used_ += text.size();
     return *this;
   }
@@ -54,9 +54,10 @@ class Output {
   }
   // Integers are written in decimal, no padding.
   Output& operator<<(std::int16_t n) {
-    char digits[8];
-    const auto r = std::to_chars(digits, digits + sizeof digits, n);
-    return *this << std::string_view(digits, static_cast<std::size_t>(r.ptr - digits));
+    if (kChunk - used_ < 8) flush();
+    char* out = buf_.get() + used_;
+    used_ += static_cast<std::size_t>(std::to_chars(out, out + 8, n).ptr - out);
+    return *this;
   }
 
   // The text with a-z turned into A-Z, or with A-Z turned into a-z; other bytes unchanged.
@@ -71,6 +72,17 @@ class Output {
 
  private:
   static constexpr std::size_t kChunk = 64 * 1024;
+
+  Output& write_long(std::string_view text) {
+    flush();
+    if (text.size() > kChunk) {
+      sink_.write(text);
+    } else {
+      std::memcpy(buf_.get(), text.data(), text.size());
+      used_ = text.size();
+    }
+    return *this;
+  }
 
   struct CaseTables {
     char upper[256];

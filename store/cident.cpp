@@ -6,14 +6,13 @@
 namespace declgen {
 namespace {
 
-// The C words, in byte order for the binary search.
+// The C words.
 constexpr std::array<std::string_view, 39> kCWords = {
     "asm",     "auto",     "break",  "case",     "cdecl",  "char",      "const",  "continue",
     "default", "do",       "double", "else",     "enum",   "extern",    "far",    "float",
     "for",     "goto",     "huge",   "if",       "int",    "interrupt", "long",   "near",
     "pascal",  "register", "return", "short",    "signed", "sizeof",    "static", "struct",
     "switch",  "typedef",  "union",  "unsigned", "void",   "volatile",  "while"};
-static_assert(std::is_sorted(kCWords.begin(), kCWords.end()));
 
 char to_upper(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
@@ -46,12 +45,33 @@ void write_lower(Output& out, std::string_view name) {
 
 namespace {
 
+// The reserved words in a small open-addressing table, built at compile time.
+constexpr std::size_t kWordSlots = 128;
+constexpr std::size_t word_slot(std::string_view w) {
+  std::size_t h = w.size();
+  for (const char c : w) h = h * 31 + static_cast<unsigned char>(c);
+  return h % kWordSlots;
+}
+struct WordTable {
+  std::array<std::string_view, kWordSlots> words{};
+  std::array<FactDb::WordClass, kWordSlots> classes{};
+};
+constexpr WordTable kWordTable = [] {
+  WordTable t;
+  auto put = [&t](std::string_view w, FactDb::WordClass c) {
+    std::size_t i = word_slot(w);
+    while (!t.words[i].empty()) i = (i + 1) % kWordSlots;
+    t.words[i] = w;
+    t.classes[i] = c;
+  };
+  for (const auto w : kCWords) put(w, FactDb::WordClass::c_word);
+  for (const std::string_view w : {"fno", "next", "refvar"}) put(w, FactDb::WordClass::member_word);
+  return t;
+}();
+
 FactDb::WordClass classify(std::string_view lowered) {
-  if (std::binary_search(kCWords.begin(), kCWords.end(), lowered)) {
-    return FactDb::WordClass::c_word;
-  }
-  if (lowered == "fno" || lowered == "next" || lowered == "refvar") {
-    return FactDb::WordClass::member_word;
+  for (std::size_t i = word_slot(lowered); !kWordTable.words[i].empty(); i = (i + 1) % kWordSlots) {
+    if (kWordTable.words[i] == lowered) return kWordTable.classes[i];
   }
   return FactDb::WordClass::ordinary;
 }
@@ -77,7 +97,11 @@ void write_selector(FactDb& db, Output& out, Name name) {
   // Whether a name is one of the reserved words depends on its text only: found once per name.
   FactDb::WordClass word = db.word_class(name);
   if (word == FactDb::WordClass::unknown) {
-    word = classify(lower(name));
+    const std::string_view text = name;
+    // Scanned names have no A-Z; other names are lowered first.
+    const bool lowered =
+        std::none_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+    word = lowered ? classify(text) : classify(lower(text));
     db.set_word_class(name, word);
   }
   const bool reserved = reserved_in(db, word);
