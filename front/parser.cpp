@@ -37,7 +37,18 @@ class ListBuilder {
 class Parser {
  public:
   Parser(const Tokens& tokens, ErrorRecord& errors, Arena& arena)
-      : toks_(tokens), errors_(errors), arena_(arena) {}
+      : toks_(tokens), errors_(errors), arena_(arena) {
+    // A section takes a keyword, a declaration a name and "=" or a name, an alternative or a
+    // name at least one token, a flow pattern two.
+    const std::size_t n = tokens.size() + 1;
+    sections_.reserve(n);
+    domdefs_.reserve(n / 2 + 1);
+    alts_.reserve(n);
+    names_.reserve(n);
+    preddefs_.reserve(n);
+    globpreds_.reserve(n);
+    flowpatterns_.reserve(n / 2 + 1);
+  }
 
   std::optional<DeclSections> parse() {
     ListBuilder<DeclSection> sections(sections_);
@@ -63,10 +74,7 @@ class Parser {
     return false;
   }
 
-  Name take_name() {
-    const Token& t = toks_[at_++];
-    return {t.text(), t.id};
-  }
+  Name take_name() { return toks_[at_++].name(); }
 
   bool expect_id(Name& out) {
     if (next_is(Kind::id)) {
@@ -401,13 +409,15 @@ class Parser {
   Arena& arena_;
   std::size_t at_ = 0;
   // The scratch stacks of the lists under construction.
-  std::pmr::vector<DeclSection> sections_{&arena_};
-  std::pmr::vector<DomDef> domdefs_{&arena_};
-  std::pmr::vector<Alternative> alts_{&arena_};
-  std::pmr::vector<Name> names_{&arena_};
-  std::pmr::vector<PredDef> preddefs_{&arena_};
-  std::pmr::vector<GlobPred> globpreds_{&arena_};
-  std::pmr::vector<Flows> flowpatterns_{&arena_};
+  // They are reserved for the most elements the token list can give, which costs address space
+  // only: memory is touched as far as it is used, and never twice by regrowing.
+  std::pmr::vector<DeclSection> sections_;
+  std::pmr::vector<DomDef> domdefs_;
+  std::pmr::vector<Alternative> alts_;
+  std::pmr::vector<Name> names_;
+  std::pmr::vector<PredDef> preddefs_;
+  std::pmr::vector<GlobPred> globpreds_;
+  std::pmr::vector<Flows> flowpatterns_;
 };
 
 }  // namespace

@@ -163,8 +163,8 @@ class Scanner {
   // The character at `i`; the text ends with NULs.
   unsigned char at(std::size_t i) const { return i < size_ ? text_[i] : 0; }
 
-  void emit(Kind kind, std::int16_t pos, std::string_view payload = {}, std::uint32_t id = 0) {
-    out_.push(Token(kind, pos, payload, id));
+  void emit(Kind kind, std::int16_t pos, std::string_view payload = {}) {
+    out_.push(Token(kind, pos, payload));
   }
 
   // An identifier or keyword from `i`, its letters A-Z folded as they are collected.
@@ -182,8 +182,7 @@ class Scanner {
     if (const Kind k = keyword(folded); k != Kind::id) {
       emit(k, pos);
     } else {
-      const Name name = symbols_.intern(folded, hash);
-      emit(Kind::id, pos, name.text, name.id);
+      out_.push(Token(pos, symbols_.intern(folded, hash)));
     }
     return true;
   }
@@ -263,8 +262,8 @@ bool scan(std::string_view text, Symbols& symbols, Tokens& tokens) {
     text = text.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - text.data()));
   }
   tokens.clear();
-  // Declarations have about one token for every three characters.
-  tokens.reserve(text.size() / 2 + 64);
+  // At most one token per character. Only the part used is ever touched.
+  tokens.reserve(text.size() + 1);
   return Scanner(text, symbols, tokens).run();
 }
 

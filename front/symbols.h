@@ -11,18 +11,39 @@
 
 namespace declgen {
 
-// A name (a domain, functor, predicate or flow name, letters A-Z already in lower case) and its
-// number in the symbol table of the translation.
-struct Name {
-  std::string_view text;
-  std::uint32_t id = 0;
+// The symbol table's record of one name; the name's text follows it.
+struct SymbolRecord {
+  std::uint32_t id;
+  std::uint32_t hash;
+  std::uint32_t length;
+  const char* text() const { return reinterpret_cast<const char*>(this + 1); }
+};
 
-  operator std::string_view() const { return text; }
-  bool empty() const { return text.empty(); }
-  std::size_t size() const { return text.size(); }
-  friend bool operator==(const Name& a, const Name& b) { return a.id == b.id; }
-  friend bool operator==(const Name& a, std::string_view b) { return a.text == b; }
-  friend std::ostream& operator<<(std::ostream& os, const Name& n) { return os << n.text; }
+// A name (a domain, functor, predicate or flow name, letters A-Z already in lower case): its
+// record in the symbol table of the translation, which gives its text and its number. Names of
+// one table are equal when their records are.
+class Name {
+ public:
+  static constexpr std::uint32_t kNoId = 0xFFFFFFFF;
+
+  Name() = default;
+  explicit Name(const SymbolRecord* record) : record_(record) {}
+
+  std::string_view text() const {
+    return record_ == nullptr ? std::string_view()
+                              : std::string_view(record_->text(), record_->length);
+  }
+  std::uint32_t id() const { return record_ == nullptr ? kNoId : record_->id; }
+
+  operator std::string_view() const { return text(); }
+  bool empty() const { return text().empty(); }
+  std::size_t size() const { return text().size(); }
+  friend bool operator==(const Name& a, const Name& b) { return a.record_ == b.record_; }
+  friend bool operator==(const Name& a, std::string_view b) { return a.text() == b; }
+  friend std::ostream& operator<<(std::ostream& os, const Name& n) { return os << n.text(); }
+
+ private:
+  const SymbolRecord* record_ = nullptr;
 };
 
 // An open-addressing hash table from texts to their numbers. It keeps its own copy of every
@@ -40,38 +61,38 @@ class Symbols {
   }
 
   explicit Symbols(std::pmr::memory_resource* memory = std::pmr::get_default_resource())
-      : texts_(memory), entries_(memory), slots_(memory) {
-    clear();
+      : texts_(memory), records_(memory), slots_(memory) {
+    records_.reserve(512);
+    slots_.assign(1024, 0);
   }
 
-  // The name spelt `text`; the same text gives the same number.
+  // The name spelt `text`; the same text gives the same name.
   Name intern(std::string_view text) { return intern(text, hash(text)); }
   // The same, with hash(text) already known.
   Name intern(std::string_view text, std::uint32_t h) {
-    if (entries_.size() * 2 >= slots_.size()) grow();
+    if (records_.size() * 2 >= slots_.size()) grow();
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = h & mask;; i = (i + 1) & mask) {
       const std::uint32_t slot = slots_[i];
       if (slot == 0) {
-        char* copy = static_cast<char*>(texts_.allocate(text.size() + 1, 1));
-        std::memcpy(copy, text.data(), text.size());
-        entries_.push_back({{copy, text.size()}, h});
-        slots_[i] = static_cast<std::uint32_t>(entries_.size());
-        return {entries_.back().text, slots_[i] - 1};
+        auto* r = static_cast<SymbolRecord*>(
+            texts_.allocate(sizeof(SymbolRecord) + text.size(), alignof(SymbolRecord)));
+        r->id = static_cast<std::uint32_t>(records_.size());
+        r->hash = h;
+        r->length = static_cast<std::uint32_t>(text.size());
+        std::memcpy(const_cast<char*>(r->text()), text.data(), text.size());
+        records_.push_back(r);
+        slots_[i] = static_cast<std::uint32_t>(records_.size());
+        return Name(r);
       }
-      const Entry& e = entries_[slot - 1];
-      if (e.hash == h && same(e.text, text)) return {e.text, slot - 1};
+      const SymbolRecord* r = records_[slot - 1];
+      if (r->hash == h && same({r->text(), r->length}, text)) return Name(r);
     }
   }
 
-  std::size_t size() const { return entries_.size(); }
+  std::size_t size() const { return records_.size(); }
 
  private:
-  struct Entry {
-    std::string_view text;
-    std::uint32_t hash;
-  };
-
   // Names are short: compared in words rather than through a library call.
   static bool same(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -88,17 +109,11 @@ class Symbols {
     return true;
   }
 
-  void clear() {
-    entries_.clear();
-    entries_.reserve(512);
-    slots_.assign(1024, 0);
-  }
-
   void grow() {
     std::pmr::vector<std::uint32_t> slots(slots_.size() * 2, 0, slots_.get_allocator());
     const std::size_t mask = slots.size() - 1;
-    for (std::size_t k = 0; k < entries_.size(); ++k) {
-      std::size_t i = entries_[k].hash & mask;
+    for (std::size_t k = 0; k < records_.size(); ++k) {
+      std::size_t i = records_[k]->hash & mask;
       while (slots[i] != 0) i = (i + 1) & mask;
       slots[i] = static_cast<std::uint32_t>(k + 1);
     }
@@ -106,7 +121,7 @@ class Symbols {
   }
 
   std::pmr::monotonic_buffer_resource texts_;
-  std::pmr::vector<Entry> entries_;
+  std::pmr::vector<const SymbolRecord*> records_;
   std::pmr::vector<std::uint32_t> slots_;  // 0: empty, else the entry's index + 1
 };
 

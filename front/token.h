@@ -5,7 +5,9 @@
 #include <cstring>
 #include <memory_resource>
 #include <string_view>
+
 #include <vector>
+#include "front/symbols.h"
 
 namespace declgen {
 
@@ -38,16 +40,26 @@ enum class Kind : std::uint8_t {
 // (exactly as written); it views storage owned by the scan result. `pos` counts characters
 // from 1 in 16 bits and wraps to negative values past 32767.
 struct Token {
-  Token(Kind k, std::int16_t position, std::string_view payload = {}, std::uint32_t symbol = 0)
-      : ptr(payload.data()),
-        id(symbol),
+  // A token without payload, or a string.
+  Token(Kind k, std::int16_t position, std::string_view payload = {})
+      : str(payload.data()),
+        id(0),
         pos(position),
         kind(k),
         length(static_cast<std::uint8_t>(payload.size())) {}
+  // An identifier.
+  Token(std::int16_t position, Name name)
+      : symbol(name), id(name.id()), pos(position), kind(Kind::id), length(0) {}
 
-  std::string_view text() const { return {ptr, length}; }
+  std::string_view text() const {
+    return kind == Kind::id ? symbol.text() : std::string_view(str, length);
+  }
+  Name name() const { return symbol; }
 
-  const char* ptr;   // identifiers have at most 250 characters, strings at most 64
+  union {
+    const char* str;  // strings have at most 64 characters
+    Name symbol;
+  };
   std::uint32_t id;  // the symbol number of an `id`
   std::int16_t pos;
   Kind kind;

@@ -5,41 +5,33 @@
 namespace declgen {
 namespace {
 
-// Calls `visit` for every domain name a body contains: list element, synonym base (when
-// `bases`) and the arguments of the alternatives, in order.
-template <typename Visit>
-void for_each_contained(const Righthand& body, bool bases, Visit&& visit) {
+// Pushes the names `body` contains onto `stack` so that the first of them is on top.
+void push_contained(const Righthand& body, bool bases, std::vector<Name>& stack) {
   switch (body.kind) {
     case Righthand::listdom:
-      visit(body.name);
+      stack.push_back(body.name);
       break;
     case Righthand::basisdom:
-      if (bases) visit(body.name);
+      if (bases) stack.push_back(body.name);
       break;
     case Righthand::alternatives:
-      for (const auto& alt : body.alts) {
-        for (const Name arg : alt.args) visit(arg);
+      for (auto alt = body.alts.rbegin(); alt != body.alts.rend(); ++alt) {
+        stack.insert(stack.end(), alt->args.rbegin(), alt->args.rend());
       }
       break;
   }
 }
 
-// Depth-first closure from `roots` in pre-order of first reach, with an explicit stack. `mark`
-// returns false for a name already marked (and then stops there); otherwise it marks the name,
-// whose first declaration is walked next.
+// Depth-first closure from the names on `stack` (the first on top), in pre-order of first
+// reach, with an explicit stack. `mark` returns false for a name already marked (and then stops
+// there); otherwise it marks the name, whose first declaration is walked next.
 template <typename Mark>
-void closure(FactDb& db, Names roots, bool bases, Mark&& mark) {
-  std::pmr::vector<Name> stack(roots.rbegin(), roots.rend(), &db.arena());
-  std::pmr::vector<Name> children(&db.arena());
+void closure(const FactDb& db, bool bases, std::vector<Name>& stack, Mark&& mark) {
   while (!stack.empty()) {
     const Name n = stack.back();
     stack.pop_back();
     if (!mark(n)) continue;
-    const Righthand* body = db.first_dom(n);
-    if (body == nullptr) continue;
-    children.clear();
-    for_each_contained(*body, bases, [&](Name c) { children.push_back(c); });
-    stack.insert(stack.end(), children.rbegin(), children.rend());
+    if (const Righthand* body = db.first_dom(n)) push_contained(*body, bases, stack);
   }
 }
 
@@ -91,15 +83,14 @@ void propagate_references(FactDb& db) {
   // A name declared as a reference domain more than once is walked once: walking its bodies
   // again would find every contained name marked already and add nothing.
   std::vector<bool> walked;
-  std::vector<Name> contained;
+  std::vector<Name> stack;
   for (const Name d : declared) {
-    if (d.id < walked.size() && walked[d.id]) continue;
-    if (d.id >= walked.size()) walked.resize(d.id + 1);
-    walked[d.id] = true;
+    if (d.id() < walked.size() && walked[d.id()]) continue;
+    if (d.id() >= walked.size()) walked.resize(d.id() + 1);
+    walked[d.id()] = true;
     for (const Righthand* body : db.doms(d)) {
-      contained.clear();
-      for_each_contained(*body, false, [&](Name c) { contained.push_back(c); });
-      closure(db, contained, false, [&](Name n) {
+      push_contained(*body, false, stack);
+      closure(db, false, stack, [&](Name n) {
         if (db.is_refdom(n)) return false;
         db.add_refdom_first(n);
         return true;
@@ -109,9 +100,11 @@ void propagate_references(FactDb& db) {
 }
 
 void collect_referred(FactDb& db) {
+  std::vector<Name> stack;
   for (const auto& p : db.cpreds()) {
     if (!p.parms.has_parms) continue;
-    closure(db, p.parms.names, true, [&](Name n) { return db.add_referred(n); });
+    stack.assign(p.parms.names.rbegin(), p.parms.names.rend());
+    closure(db, true, stack, [&](Name n) { return db.add_referred(n); });
   }
 }
 

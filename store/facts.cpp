@@ -12,6 +12,8 @@ void FactDb::clear_translation() {
 }
 
 void FactDb::add_dom(Name name, const Righthand* body) {
+  // Reserved once for the likely count, so that the arena holds no outgrown copies.
+  if (dom_facts_.capacity() == 0) dom_facts_.reserve(symbols_.size() + 16);
   const auto index = static_cast<std::uint32_t>(dom_facts_.size());
   dom_facts_.push_back({body, kNone});
   Entry& e = at(name);
@@ -59,6 +61,7 @@ void FactDb::add_refdom_first(Name name) {
 bool FactDb::add_referred(Name name) {
   Entry& e = at(name);
   if ((e.flags & kReferred) != 0) return false;
+  if (referred_.capacity() == 0) referred_.reserve(symbols_.size() + 16);
   e.flags |= kReferred;
   referred_.push_back(name);
   return true;

@@ -116,11 +116,12 @@ class FactDb {
   };
 
   Entry& at(Name name) {
-    if (name.id >= entries_.size()) entries_.resize(std::max(symbols_.size(), name.id + 1ul));
-    return entries_[name.id];
+    const std::size_t id = name.id();
+    if (id >= entries_.size()) entries_.resize(std::max(symbols_.size() + 64, id + 1));
+    return entries_[id];
   }
   const Entry* find(Name name) const {
-    return name.id < entries_.size() ? &entries_[name.id] : nullptr;
+    return name.id() < entries_.size() ? &entries_[name.id()] : nullptr;
   }
   bool flag(Name name, std::uint8_t f) const {
     const Entry* e = find(name);
