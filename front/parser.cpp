@@ -38,16 +38,16 @@ class Parser {
  public:
   Parser(const Tokens& tokens, ErrorRecord& errors, Arena& arena)
       : toks_(tokens), errors_(errors), arena_(arena) {
-    // A section takes a keyword, a declaration a name and "=" or a name, an alternative or a
-    // name at least one token, a flow pattern two.
-    const std::size_t n = tokens.size() + 1;
-    sections_.reserve(n);
-    domdefs_.reserve(n / 2 + 1);
-    alts_.reserve(n);
-    names_.reserve(n);
-    preddefs_.reserve(n);
-    globpreds_.reserve(n);
-    flowpatterns_.reserve(n / 2 + 1);
+    // Enough for declarations as they are usually written (a declaration takes about four
+    // tokens, a name in a list two); lists beyond that grow as usual.
+    const std::size_t n = tokens.size() + 16;
+    sections_.reserve(n / 16);
+    domdefs_.reserve(n / 4);
+    alts_.reserve(n / 2);
+    names_.reserve(n / 2);
+    preddefs_.reserve(n / 4);
+    globpreds_.reserve(n / 4);
+    flowpatterns_.reserve(n / 2);
   }
 
   std::optional<DeclSections> parse() {
@@ -409,8 +409,8 @@ class Parser {
   Arena& arena_;
   std::size_t at_ = 0;
   // The scratch stacks of the lists under construction.
-  // They are reserved for the most elements the token list can give, which costs address space
-  // only: memory is touched as far as it is used, and never twice by regrowing.
+  // They are reserved from the length of the token list, which costs address space only: memory
+  // is touched as far as it is used, and not again by regrowing.
   std::pmr::vector<DeclSection> sections_;
   std::pmr::vector<DomDef> domdefs_;
   std::pmr::vector<Alternative> alts_;
