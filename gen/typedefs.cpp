@@ -107,19 +107,39 @@ void gen_typedef(Gen g, Name d, const Righthand& body) {
 }  // namespace
 
 void write_type(Gen g, Name a) {
+  // The same domain is written as a type again and again: its text is kept with its facts.
+  if (const std::string_view cached = g.db.type_text(a); !cached.empty()) {
+    g.out << cached;
+    return;
+  }
+  // Names have at most 250 characters.
+  char type[2 * 256];
+  std::size_t n = 0;
+  auto put = [&](std::string_view text, bool to_upper) {
+    for (const char c : text) {
+      type[n++] = to_upper && c >= 'a' && c <= 'z'    ? static_cast<char>(c - 'a' + 'A')
+                  : !to_upper && c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a')
+                                                      : c;
+    }
+  };
+  const std::string_view text = a;
   const Righthand* body = g.db.first_dom(a);
   if (body != nullptr && (g.db.is_refdom(a) || body->kind != Righthand::basisdom)) {
     if (g.db.is_known(a)) {
-      write_upper(g.out, a);
+      put(text, true);
     } else {
-      g.out << "struct ";
-      write_tag(g, a);
+      put("struct ", false);
+      put(text, false);
+      put("_struct", false);
     }
-    g.out << " *";
+    put(" *", false);
   } else {
-    write_upper(g.out, a);
-    g.out << ' ';
+    put(text, true);
+    put(" ", false);
   }
+  const std::string_view written(type, n);
+  g.db.set_type_text(a, written);
+  g.out << written;
 }
 
 void write_fields(Gen g, Names args, std::string_view sep) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <memory_resource>
 #include <string_view>
@@ -71,7 +72,11 @@ class FactDb {
   bool is_referred(Name name) const { return flag(name, kReferred); }
   const std::pmr::vector<Name>& referred() const { return referred_; }
 
-  void add_known(Name name) { at(name).flags |= kKnown; }
+  void add_known(Name name) {
+    Entry& e = at(name);
+    e.flags |= kKnown;
+    e.type_text = nullptr;  // the C type of the name changes with it
+  }
   bool is_known(Name name) const { return flag(name, kKnown); }
 
   // known_selector(Name, Count) of the current selector scope. reset_selectors opens a new scope;
@@ -92,6 +97,22 @@ class FactDb {
   }
   void set_word_class(Name name, WordClass w) { at(name).word = w; }
 
+  // The C type text of fields of a name, as the generator last wrote it; it stays valid until
+  // the facts it was derived from change (the known fact is the only one that changes while
+  // C text is written).
+  std::string_view type_text(Name name) const {
+    const Entry* e = find(name);
+    return e == nullptr || e->type_text == nullptr ? std::string_view()
+                                                   : std::string_view(e->type_text, e->type_length);
+  }
+  void set_type_text(Name name, std::string_view text) {
+    char* copy = static_cast<char*>(arena_.allocate_bytes(text.size(), 1));
+    std::memcpy(copy, text.data(), text.size());
+    Entry& e = at(name);
+    e.type_text = copy;
+    e.type_length = static_cast<std::uint32_t>(text.size());
+  }
+
   bool pro_resnames = false;
 
  private:
@@ -106,6 +127,8 @@ class FactDb {
   };
 
   struct Entry {
+    const char* type_text = nullptr;
+    std::uint32_t type_length = 0;
     std::uint32_t first_dom = kNone;  // index in dom_facts_
     std::uint32_t last_dom = kNone;
     std::uint64_t selector_scope = 0;  // 0: no known_selector fact
