@@ -11,6 +11,10 @@
 
 namespace declgen {
 
+// The case mapping of C names: a-z to A-Z and A-Z to a-z, every other byte unchanged.
+constexpr char to_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+constexpr char to_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 // Where the C text goes.
 class TextSink {
  public:
@@ -91,9 +95,8 @@ class Output {
   static constexpr CaseTables kCase = [] {
     CaseTables t{};
     for (int i = 0; i < 256; ++i) {
-      const char c = static_cast<char>(i);
-      t.upper[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-      t.lower[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+      t.upper[i] = to_upper(static_cast<char>(i));
+      t.lower[i] = to_lower(static_cast<char>(i));
     }
     return t;
   }();

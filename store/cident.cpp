@@ -14,13 +14,6 @@ constexpr std::array<std::string_view, 39> kCWords = {
     "pascal",  "register", "return", "short",    "signed", "sizeof",    "static", "struct",
     "switch",  "typedef",  "union",  "unsigned", "void",   "volatile",  "while"};
 
-char to_upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-char to_lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 }  // namespace
 
 std::string upper(std::string_view name) {
