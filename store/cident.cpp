@@ -93,7 +93,7 @@ void write_selector(FactDb& db, Output& out, Name name) {
     const std::string_view text = name;
     // Scanned names have no A-Z; other names are lowered first.
     const bool lowered =
-        std::none_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+        std::none_of(text.begin(), text.end(), [](char c) { return to_lower(c) != c; });
     word = lowered ? classify(text) : classify(lower(text));
     db.set_word_class(name, word);
   }
