@@ -115,12 +115,8 @@ void write_type(Gen g, Name a) {
   // Names have at most 250 characters.
   char type[2 * 256];
   std::size_t n = 0;
-  auto put = [&](std::string_view text, bool to_upper) {
-    for (const char c : text) {
-      type[n++] = to_upper && c >= 'a' && c <= 'z'    ? static_cast<char>(c - 'a' + 'A')
-                  : !to_upper && c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a')
-                                                      : c;
-    }
+  auto put = [&](std::string_view text, bool upper_case) {
+    for (const char c : text) type[n++] = upper_case ? to_upper(c) : to_lower(c);
   };
   const std::string_view text = a;
   const Righthand* body = g.db.first_dom(a);

@@ -106,6 +106,18 @@ TEST(Selectors, CountersAndReservedWords) {
             "next_0 refvar_0 fno_0 next_1 int_0 for_0 ");
 }
 
+TEST(Selectors, ReservedWords) {
+  Arena arena;
+  Symbols symbols;
+  FactDb db(symbols, arena);
+  for (const auto w : {"asm", "interrupt", "while", "cdecl", "huge"})
+    EXPECT_TRUE(is_reserved(db, w)) << w;
+  for (const auto w : {"fno", "next", "refvar", "whiles", "in", "", "inline"})
+    EXPECT_FALSE(is_reserved(db, w)) << w;
+  db.pro_resnames = true;
+  for (const auto w : {"fno", "next", "refvar"}) EXPECT_TRUE(is_reserved(db, w)) << w;
+}
+
 TEST(Selectors, CaseMapping) {
   EXPECT_EQ(upper("shape_1\x81z"), "SHAPE_1\x81Z");
   EXPECT_EQ(lower("SHAPE_1\x9aZ"), "shape_1\x9az");
