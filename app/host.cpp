@@ -139,9 +139,17 @@ std::optional<std::string> read_file(const std::string& path, std::size_t limit,
   too_large = false;
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::string(std::strerror(errno));
-  bytes.assign(limit + 1, '\0');
+  // One byte more than the file should hold tells whether it holds more than `limit`.
+  struct stat st;
+  const bool sized =
+      fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) < limit;
+  bytes.assign(sized ? static_cast<std::size_t>(st.st_size) + 1 : limit + 1, '\0');
   std::size_t got = 0;
-  while (got < bytes.size()) {
+  for (;;) {
+    if (got == bytes.size()) {
+      if (got > limit) break;
+      bytes.resize(limit + 1);  // a file that grew since its size was taken
+    }
     const ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
     if (n < 0) {
       if (errno == EINTR) continue;
