@@ -72,9 +72,12 @@ std::optional<std::string> check_flow_patterns(const FactDb& db) {
 }  // namespace
 
 Outcome Translation::prepare(std::string_view text) {
-  state_.reset();  // the arena of an earlier translation first
+  // Every translation starts from empty facts and an empty error record. The state of an
+  // earlier one goes first, so that its arena's region can be used again.
+  state_.reset();
   state_ = std::make_unique<State>();
   State& s = *state_;
+  message_.clear();
   screen_ = "\n--->SCAN";
   if (!scan(text, s.symbols, s.tokens)) return Outcome::lexical_error;
 

@@ -1,7 +1,7 @@
 // The memory of one translation: a bump allocator from which the tokens, the tree, the symbols
 // and the facts are all taken, released all together with it.
 //
-// A translation touches about thirty bytes for every byte of its input. Its first block is one
+// A translation touches about fifteen bytes for every byte of its input. Its first block is one
 // large region, backed by a huge page where the system offers them, so that this memory costs
 // one page fault instead of hundreds; the region stays mapped for the next translation of the
 // process.

@@ -2,15 +2,6 @@
 
 namespace declgen {
 
-void FactDb::clear_translation() {
-  entries_.clear();
-  dom_facts_.clear();
-  refdoms_.clear();
-  cpreds_.clear();
-  referred_.clear();
-  scope_ = 1;
-}
-
 void FactDb::add_dom(Name name, const Righthand* body) {
   // Reserved once for the likely count, so that the arena holds no outgrown copies.
   if (dom_facts_.capacity() == 0) dom_facts_.reserve(symbols_.size() + 16);

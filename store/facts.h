@@ -44,10 +44,6 @@ class FactDb {
   // Storage for bodies and lists the facts make themselves; it lives as long as the facts.
   Arena& arena() { return arena_; }
 
-  // Removes the facts a translation owns: known, known_selector, dom, refdom, cpred,
-  // referred_dom, known_globstruct.
-  void clear_translation();
-
   // dom(Name, Body): bodies are referred to, not copied; they stay unchanged while the facts live.
   // The facts of one name are chained in the order they were added.
   class DomRange;
