@@ -9,9 +9,6 @@ namespace {
 constexpr std::array<std::string_view, 6> kBasicNames = {"integer", "string", "char",
                                                          "symbol",  "real",   "ref"};
 
-// Recursive descent over the token vector. Every rule works from the index `at_`; a rule that
-// fails leaves `at_` where it found it. Lists are collected by loops, so the depth of the C++ call
-// stack does not grow with the input.
 // A list under construction: its elements are collected on a scratch stack shared by all lists of
 // the element type, and copied into the arena when the list is complete.
 template <typename T>
@@ -23,7 +20,6 @@ class ListBuilder {
   ListBuilder& operator=(const ListBuilder&) = delete;
 
   void push(const T& item) { scratch_.push_back(item); }
-  void clear() { scratch_.resize(base_); }
   std::size_t size() const { return scratch_.size() - base_; }
   std::span<const T> done(Arena& arena) const {
     return arena.copy(std::span<const T>(scratch_.data() + base_, size()));
@@ -34,6 +30,9 @@ class ListBuilder {
   std::size_t base_;
 };
 
+// Recursive descent over the token vector. Every rule works from the index `at_`; a rule that
+// fails leaves `at_` where it found it. Lists are collected by loops, so the depth of the C++ call
+// stack does not grow with the input.
 class Parser {
  public:
   Parser(const Tokens& tokens, ErrorRecord& errors, Arena& arena)
@@ -114,8 +113,7 @@ class Parser {
         } else if (expect(Kind::predicates_)) {
           s.kind = DeclSection::globpreddecl;
           s.globpreds = globpreds();
-        } else if (database_rest(s, true)) {
-        } else {
+        } else if (!database_rest(s, true)) {
           at_ = start;
           return false;
         }
