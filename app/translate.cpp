@@ -84,7 +84,7 @@ Outcome Translation::prepare(std::string_view text) {
   screen_ += "\n--->PARSE";
   s.tree = parse(s.tokens, s.errors, s.arena);
   if (!s.tree) {
-    append_syntax_report(s.errors, screen_);
+    report_syntax_error(s.errors, screen_);
     return Outcome::syntax_error;
   }
 

@@ -17,7 +17,7 @@ std::string_view expected_message(Kind kind) {
   return messages[static_cast<int>(kind)];
 }
 
-void append_syntax_report(const ErrorRecord& record, std::string& screen) {
+void report_syntax_error(const ErrorRecord& record, std::string& screen) {
   if (!record.has()) return;
   screen += '\n';
   screen += record.message();

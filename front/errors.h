@@ -13,7 +13,7 @@ namespace declgen {
 // 16-bit values). Messages view static storage.
 class ErrorRecord {
  public:
-  void record(std::string_view message, std::int16_t pos) {
+  void record_error(std::string_view message, std::int16_t pos) {
     if (has_ && pos_ >= pos) return;
     has_ = true;
     message_ = message;
@@ -34,7 +34,7 @@ class ErrorRecord {
 std::string_view expected_message(Kind kind);
 
 // The report up to the key wait: message, position and hint (empty for an empty record).
-void append_syntax_report(const ErrorRecord& record, std::string& screen);
+void report_syntax_error(const ErrorRecord& record, std::string& screen);
 
 // The text shown after the key wait.
 inline constexpr std::string_view kParsingAborted = ">> Parsing aborted\n";

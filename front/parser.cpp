@@ -54,7 +54,7 @@ class Parser {
     while (declsection(sections)) {
     }
     if (at_ == toks_.size()) return sections.done(arena_);
-    errors_.record("Syntax error", toks_[at_].pos);
+    errors_.record_error("Syntax error", toks_[at_].pos);
     return std::nullopt;
   }
 
@@ -69,7 +69,7 @@ class Parser {
 
   bool expect(Kind kind) {
     if (accept(kind)) return true;
-    if (const Token* t = peek()) errors_.record(expected_message(kind), t->pos);
+    if (const Token* t = peek()) errors_.record_error(expected_message(kind), t->pos);
     return false;
   }
 
@@ -80,7 +80,7 @@ class Parser {
       out = take_name();
       return true;
     }
-    if (const Token* t = peek()) errors_.record(expected_message(Kind::id), t->pos);
+    if (const Token* t = peek()) errors_.record_error(expected_message(Kind::id), t->pos);
     return false;
   }
 
@@ -89,12 +89,12 @@ class Parser {
       out = toks_[at_++].text();
       return true;
     }
-    if (const Token* t = peek()) errors_.record(expected_message(Kind::str), t->pos);
+    if (const Token* t = peek()) errors_.record_error(expected_message(Kind::str), t->pos);
     return false;
   }
 
   bool syntax_error(std::string_view message) {
-    if (const Token* t = peek()) errors_.record(message, t->pos);
+    if (const Token* t = peek()) errors_.record_error(message, t->pos);
     return false;
   }
 

@@ -28,12 +28,12 @@ constexpr std::array<Class, 256> make_classes() {
   return c;
 }
 
-constexpr std::array<Class, 256> kClass = make_classes();
+constexpr std::array<Class, 256> char_class = make_classes();
 
 // Blanks and line ends.
 constexpr std::array<bool, 256> kSpace = [] {
   std::array<bool, 256> t{};
-  for (int i = 0; i < 256; ++i) t[i] = kClass[i] == blank || kClass[i] == line_end;
+  for (int i = 0; i < 256; ++i) t[i] = char_class[i] == blank || char_class[i] == line_end;
   return t;
 }();
 
@@ -41,7 +41,7 @@ constexpr std::array<bool, 256> kSpace = [] {
 constexpr std::array<bool, 256> kIdentifier = [] {
   std::array<bool, 256> t{};
   for (int i = 0; i < 256; ++i) {
-    t[i] = kClass[i] == digit || kClass[i] == lower || kClass[i] == upper || i == '_';
+    t[i] = char_class[i] == digit || char_class[i] == lower || char_class[i] == upper || i == '_';
   }
   return t;
 }();
@@ -75,7 +75,7 @@ struct KeywordEntry {
 };
 
 // The keyword table: one entry per kind, in kind order.
-constexpr std::array<KeywordEntry, 21> kKeywords{{
+constexpr std::array<KeywordEntry, 21> keyword_table{{
     {";", Kind::or_},
     {",", Kind::comma},
     {"global", Kind::global_},
@@ -114,7 +114,7 @@ class Scanner {
       const unsigned char c = at(i);
       // The 16-bit signed position of the token's first character, counted from 1.
       const auto pos = static_cast<std::int16_t>(static_cast<std::uint16_t>(i + 1));
-      switch (kClass[c]) {
+      switch (char_class[c]) {
         case lower:
         case upper:
           if (!identifier(i, pos)) return false;
@@ -251,7 +251,7 @@ class Scanner {
 }  // namespace
 
 std::string_view token_text(Kind kind) {
-  for (const auto& k : kKeywords) {
+  for (const auto& k : keyword_table) {
     if (k.kind == kind) return k.text;
   }
   return {};

@@ -37,5 +37,7 @@ void write_token_table(Gen g, std::string_view type_name, const Alternatives& al
 
 // One prototype per flow pattern of every c or pascal predicate.
 void gen_prototypes(Gen g);
+// The prototypes of one predicate; false (and nothing written) for another language.
+bool write_prototypes(Gen g, const CPred& p);
 
 }  // namespace declgen

@@ -42,6 +42,35 @@ void assert_domdef(FactDb& db, Names names, bool reference, const Righthand* bod
   }
 }
 
+// A global predicate with a language clause becomes a cpred fact; one without, nothing.
+void assert_globpred(FactDb& db, const GlobPred& g) {
+  if (g.language.given) db.add_cpred({g.name, g.parms, g.flowpatterns, g.language.name, g.ext});
+}
+
+// The alternatives of the domain a database section declares: one per predicate.
+Alternatives dba_alternatives(FactDb& db, std::span<const PredDef> dbadefs) {
+  std::vector<Alternative> alts;
+  alts.reserve(dbadefs.size());
+  for (const auto& p : dbadefs) alts.push_back({p.parms.has_parms, p.name, p.parms.names});
+  return db.arena().copy(std::span<const Alternative>(alts));
+}
+
+// Makes every name on `stack` (the first on top) and all it contains a reference domain, adding
+// each in front of the refdom facts; a name that is one already stops the walk.
+void mark_reference(FactDb& db, std::vector<Name>& stack) {
+  closure(db, false, stack, [&](Name n) {
+    if (db.is_refdom(n)) return false;
+    db.add_refdom_first(n);
+    return true;
+  });
+}
+
+// Records every name on `stack` (the first on top) and all it reaches as referred, in the order
+// of first reach.
+void mark_referred(FactDb& db, std::vector<Name>& stack) {
+  closure(db, true, stack, [&](Name n) { return db.add_referred(n); });
+}
+
 }  // namespace
 
 void assert_decls(const DeclSections& sections, FactDb& db) {
@@ -51,23 +80,16 @@ void assert_decls(const DeclSections& sections, FactDb& db) {
         for (const auto& d : s.domdefs) assert_domdef(db, d.names, d.reference, &d.body);
         break;
       case DeclSection::globpreddecl:
-        for (const auto& g : s.globpreds) {
-          if (g.language.given) {
-            db.add_cpred({g.name, g.parms, g.flowpatterns, g.language.name, g.ext});
-          }
-        }
+        for (const auto& g : s.globpreds) assert_globpred(db, g);
         break;
       case DeclSection::preddecl:
         break;
       case DeclSection::dbadecl1:
       case DeclSection::dbadecl: {
-        // The predicates of a database section are the alternatives of a domain of its own.
-        std::vector<Alternative> alts;
-        alts.reserve(s.preddefs.size());
-        for (const auto& p : s.preddefs) alts.push_back({p.parms.has_parms, p.name, p.parms.names});
+        // A database section declares a domain of its own.
         Righthand body;
         body.kind = Righthand::alternatives;
-        body.alts = db.arena().copy(std::span<const Alternative>(alts));
+        body.alts = dba_alternatives(db, s.preddefs);
         const Name n = s.kind == DeclSection::dbadecl1 ? s.dbname : db.name("dbasedom");
         assert_domdef(db, Names(&n, 1), false, db.arena().make(body));
         break;
@@ -90,11 +112,7 @@ void propagate_references(FactDb& db) {
     walked[d.id()] = true;
     for (const Righthand* body : db.doms(d)) {
       push_contained(*body, false, stack);
-      closure(db, false, stack, [&](Name n) {
-        if (db.is_refdom(n)) return false;
-        db.add_refdom_first(n);
-        return true;
-      });
+      mark_reference(db, stack);
     }
   }
 }
@@ -104,7 +122,7 @@ void collect_referred(FactDb& db) {
   for (const auto& p : db.cpreds()) {
     if (!p.parms.has_parms) continue;
     stack.assign(p.parms.names.rbegin(), p.parms.names.rend());
-    closure(db, true, stack, [&](Name n) { return db.add_referred(n); });
+    mark_referred(db, stack);
   }
 }
 

@@ -181,17 +181,17 @@ TEST(Parser, ErrorPositions) {
 TEST(ErrorRecord, KeepsFirstEntryAtFurthestPosition) {
   ErrorRecord r;
   EXPECT_FALSE(r.has());
-  r.record("a", 5);
-  r.record("b", 5);
-  r.record("c", 3);
+  r.record_error("a", 5);
+  r.record_error("b", 5);
+  r.record_error("c", 3);
   EXPECT_EQ(r.message(), "a");
-  r.record("d", 6);
+  r.record_error("d", 6);
   EXPECT_EQ(r.message(), "d");
-  r.record("e", -100);  // a wrapped position lies before every non-negative one
+  r.record_error("e", -100);  // a wrapped position lies before every non-negative one
   EXPECT_EQ(r.message(), "d");
   r.clear();
-  r.record("f", -100);
-  r.record("g", -200);
+  r.record_error("f", -100);
+  r.record_error("g", -200);
   EXPECT_EQ(r.message(), "f");
   EXPECT_EQ(r.pos(), -100);
 }
@@ -199,10 +199,10 @@ TEST(ErrorRecord, KeepsFirstEntryAtFurthestPosition) {
 TEST(ErrorRecord, Report) {
   ErrorRecord r;
   std::string screen;
-  append_syntax_report(r, screen);
+  report_syntax_error(r, screen);
   EXPECT_EQ(screen, "");
-  r.record("Syntax error in declsection", -58);
-  append_syntax_report(r, screen);
+  r.record_error("Syntax error in declsection", -58);
+  report_syntax_error(r, screen);
   EXPECT_EQ(screen,
             "\nSyntax error in declsection\nAt position: -58 in source\n"
             "Use GOTO POSITION in prolog system to locate place\n");
