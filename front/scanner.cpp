@@ -168,7 +168,7 @@ class Scanner {
   }
 
   // An identifier or keyword from `i`, its letters A-Z folded as they are collected.
-  bool identifier(std::size_t& i, std::int16_t pos) {
+  [[gnu::always_inline]] bool identifier(std::size_t& i, std::int16_t pos) {
     char word[kMaxIdentifier];
     std::size_t n = 0;
     std::uint32_t hash = Symbols::kHashStart;

@@ -69,22 +69,11 @@ class Symbols {
   // The name spelt `text`; the same text gives the same name.
   Name intern(std::string_view text) { return intern(text, hash(text)); }
   // The same, with hash(text) already known.
-  Name intern(std::string_view text, std::uint32_t h) {
-    if (records_.size() * 2 >= slots_.size()) grow();
+  [[gnu::always_inline]] Name intern(std::string_view text, std::uint32_t h) {
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = h & mask;; i = (i + 1) & mask) {
       const std::uint32_t slot = slots_[i];
-      if (slot == 0) {
-        auto* r = static_cast<SymbolRecord*>(
-            texts_.allocate(sizeof(SymbolRecord) + text.size(), alignof(SymbolRecord)));
-        r->id = static_cast<std::uint32_t>(records_.size());
-        r->hash = h;
-        r->length = static_cast<std::uint32_t>(text.size());
-        std::memcpy(const_cast<char*>(r->text()), text.data(), text.size());
-        records_.push_back(r);
-        slots_[i] = static_cast<std::uint32_t>(records_.size());
-        return Name(r);
-      }
+      if (slot == 0) return add(text, h);
       const SymbolRecord* r = records_[slot - 1];
       if (r->hash == h && same({r->text(), r->length}, text)) return Name(r);
     }
@@ -107,6 +96,26 @@ class Symbols {
       if (a[i] != b[i]) return false;
     }
     return true;
+  }
+
+  // A text not in the table yet; the table is kept at most half full.
+  [[gnu::noinline]] Name add(std::string_view text, std::uint32_t h) {
+    auto* r = static_cast<SymbolRecord*>(
+        texts_.allocate(sizeof(SymbolRecord) + text.size(), alignof(SymbolRecord)));
+    r->id = static_cast<std::uint32_t>(records_.size());
+    r->hash = h;
+    r->length = static_cast<std::uint32_t>(text.size());
+    std::memcpy(const_cast<char*>(r->text()), text.data(), text.size());
+    records_.push_back(r);
+    if (records_.size() * 2 > slots_.size()) {
+      grow();
+    } else {
+      const std::size_t mask = slots_.size() - 1;
+      std::size_t i = h & mask;
+      while (slots_[i] != 0) i = (i + 1) & mask;
+      slots_[i] = static_cast<std::uint32_t>(records_.size());
+    }
+    return Name(r);
   }
 
   void grow() {
