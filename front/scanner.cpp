@@ -69,6 +69,36 @@ constexpr std::array<Kind, 256> kSingle = [] {
   return t;
 }();
 
+// What a character begins: every token and every skipped stretch is told by its first
+// character.
+enum class Start : std::uint8_t { single, identifier, end, space, string, line_comment, slash };
+constexpr std::array<Start, 256> kStart = [] {
+  std::array<Start, 256> t{};
+  for (int i = 0; i < 256; ++i) {
+    switch (char_class[i]) {
+      case lower:
+      case upper:
+        t[i] = Start::identifier;
+        break;
+      case end:
+        t[i] = Start::end;
+        break;
+      case line_end:
+      case blank:
+        t[i] = Start::space;
+        break;
+      default:
+        t[i] = Start::single;
+        break;
+    }
+  }
+  t['"'] = Start::string;
+  t['%'] = Start::line_comment;
+  t['/'] = Start::slash;
+  t['_'] = Start::identifier;
+  return t;
+}();
+
 struct KeywordEntry {
   std::string_view text;
   Kind kind;
@@ -111,28 +141,23 @@ class Scanner {
   bool run() {
     std::size_t i = 0;
     for (;;) {
-      const unsigned char c = at(i);
+      if (i >= size_) return true;
+      const unsigned char c = text_[i];
       // The 16-bit signed position of the token's first character, counted from 1.
       const auto pos = static_cast<std::int16_t>(static_cast<std::uint16_t>(i + 1));
-      switch (char_class[c]) {
-        case lower:
-        case upper:
+      switch (kStart[c]) {
+        case Start::identifier:
           if (!identifier(i, pos)) return false;
           continue;
-        case end:
+        case Start::end:
           return true;
-        case line_end:
-        case blank:
+        case Start::space:
           while (i < size_ && kSpace[text_[i]]) ++i;
           continue;
-        default:
-          break;
-      }
-      switch (c) {
-        case '"':
+        case Start::string:
           if (!string(i, pos)) return false;
           continue;
-        case '%': {
+        case Start::line_comment: {
           // A line comment, up to and including the next LF.
           const void* lf = std::memchr(text_ + i, '\n', size_ - i);
           i = lf == nullptr
@@ -140,7 +165,7 @@ class Scanner {
                   : static_cast<std::size_t>(static_cast<const unsigned char*>(lf) - text_) + 1;
           continue;
         }
-        case '/':
+        case Start::slash:
           if (at(i + 1) == '*') {
             if (!block_comment(i)) return false;
             continue;
@@ -149,17 +174,14 @@ class Scanner {
           emit(Kind::nill, pos);
           ++i;
           continue;
-        case '_':
-          if (!identifier(i, pos)) return false;
-          continue;
-        default:
+        case Start::single:
           emit(kSingle[c], pos);
           ++i;
+          continue;
       }
     }
   }
 
- private:
   // The character at `i`; the text ends with NULs.
   unsigned char at(std::size_t i) const { return i < size_ ? text_[i] : 0; }
 
