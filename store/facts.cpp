@@ -58,17 +58,6 @@ bool FactDb::add_referred(Name name) {
   return true;
 }
 
-const std::int16_t* FactDb::known_selector(Name name) const {
-  const Entry* e = find(name);
-  return e != nullptr && e->selector_scope == scope_ ? &e->selector : nullptr;
-}
-
-void FactDb::set_known_selector(Name name, std::int16_t count) {
-  Entry& e = at(name);
-  e.selector_scope = scope_;
-  e.selector = count;
-}
-
 const std::int16_t* FactDb::known_globstruct(Name name) const {
   const Entry* e = find(name);
   return e != nullptr && (e->flags & kGlobstruct) != 0 ? &e->globstruct : nullptr;

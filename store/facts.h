@@ -77,8 +77,15 @@ class FactDb {
 
   // known_selector(Name, Count) of the current selector scope. reset_selectors opens a new scope;
   // the facts of earlier scopes are dropped without visiting each of them.
-  const std::int16_t* known_selector(Name name) const;
-  void set_known_selector(Name name, std::int16_t count);
+  const std::int16_t* known_selector(Name name) const {
+    const Entry* e = find(name);
+    return e != nullptr && e->selector_scope == scope_ ? &e->selector : nullptr;
+  }
+  void set_known_selector(Name name, std::int16_t count) {
+    Entry& e = at(name);
+    e.selector_scope = scope_;
+    e.selector = count;
+  }
   void reset_selectors() { ++scope_; }
 
   // known_globstruct(Name, Count).
