@@ -73,7 +73,7 @@ class Parser {
     return false;
   }
 
-  Name take_name() { return toks_[at_++].name(); }
+  Name take_name() { return toks_.name(toks_[at_++]); }
 
   bool expect_id(Name& out) {
     if (next_is(Kind::id)) {
@@ -86,7 +86,7 @@ class Parser {
 
   bool expect_str(std::string_view& out) {
     if (next_is(Kind::str)) {
-      out = toks_[at_++].text();
+      out = toks_.text(toks_[at_++]);
       return true;
     }
     if (const Token* t = peek()) errors_.record_error(expected_message(Kind::str), t->pos);
@@ -215,7 +215,7 @@ class Parser {
       const Kind after = toks_[at_ + 1].kind;
       if (after != Kind::lpar && after != Kind::or_) {
         for (const auto basic : kBasicNames) {
-          if (toks_[at_].text() == basic) {
+          if (toks_.text(toks_[at_]) == basic) {
             const Name n = take_name();
             out.kind = Righthand::basisdom;
             out.name = n;

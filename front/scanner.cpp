@@ -185,8 +185,8 @@ class Scanner {
   // The character at `i`; the text ends with NULs.
   unsigned char at(std::size_t i) const { return i < size_ ? text_[i] : 0; }
 
-  void emit(Kind kind, std::int16_t pos, std::string_view payload = {}) {
-    out_.push(Token(kind, pos, payload));
+  void emit(Kind kind, std::int16_t pos, std::uint32_t ref = 0, std::size_t length = 0) {
+    out_.push(Token{ref, pos, kind, static_cast<std::uint8_t>(length)});
   }
 
   // An identifier or keyword from `i`, its letters A-Z folded as they are collected.
@@ -204,7 +204,7 @@ class Scanner {
     if (const Kind k = keyword(folded); k != Kind::id) {
       emit(k, pos);
     } else {
-      out_.push(Token(pos, symbols_.intern(folded, hash)));
+      emit(Kind::id, pos, symbols_.intern(folded, hash).id());
     }
     return true;
   }
@@ -238,7 +238,7 @@ class Scanner {
       ++i;
     }
     if (at(i) != '"') return false;
-    emit(Kind::str, pos, {reinterpret_cast<const char*>(text_) + start, i - start});
+    emit(Kind::str, pos, static_cast<std::uint32_t>(start), i - start);
     ++i;
     return true;
   }
@@ -284,6 +284,7 @@ bool scan(std::string_view text, Symbols& symbols, Tokens& tokens) {
     text = text.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - text.data()));
   }
   tokens.clear();
+  tokens.bind(text, &symbols);
   // At most one token per character. Only the part used is ever touched.
   tokens.reserve(text.size() + 1);
   return Scanner(text, symbols, tokens).run();

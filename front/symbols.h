@@ -80,6 +80,7 @@ class Symbols {
   }
 
   std::size_t size() const { return records_.size(); }
+  Name name(std::uint32_t id) const { return Name(records_[id]); }
 
  private:
   // Names are short: compared in words rather than through a library call.

@@ -36,41 +36,33 @@ enum class Kind : std::uint8_t {
   nill,
 };
 
-// A positioned token. `text()` is the payload of `id` (letters A-Z folded to a-z) and `str`
-// (exactly as written); it views storage owned by the scan result. `pos` counts characters
-// from 1 in 16 bits and wraps to negative values past 32767.
+// A positioned token, in eight bytes. `pos` counts characters from 1 in 16 bits and wraps to
+// negative values past 32767. The payload of an `id` (letters A-Z folded to a-z) is a symbol,
+// that of a `str` (exactly as written) a stretch of the source text; the token list gives both.
 struct Token {
-  // A token without payload, or a string.
-  Token(Kind k, std::int16_t position, std::string_view payload = {})
-      : str(payload.data()),
-        id(0),
-        pos(position),
-        kind(k),
-        length(static_cast<std::uint8_t>(payload.size())) {}
-  // An identifier.
-  Token(std::int16_t position, Name name)
-      : symbol(name), id(name.id()), pos(position), kind(Kind::id), length(0) {}
-
-  std::string_view text() const {
-    return kind == Kind::id ? symbol.text() : std::string_view(str, length);
-  }
-  Name name() const { return symbol; }
-
-  union {
-    const char* str;  // strings have at most 64 characters
-    Name symbol;
-  };
-  std::uint32_t id;  // the symbol number of an `id`
+  std::uint32_t ref;  // the symbol number of an `id`, the text offset of a `str`
   std::int16_t pos;
   Kind kind;
-  std::uint8_t length;
+  std::uint8_t length;  // of a `str`: strings have at most 64 characters
 };
+static_assert(sizeof(Token) == 8);
 
 // The token list: a growable array, with appending cheap enough for the scanner's inner loop.
 class Tokens {
  public:
   explicit Tokens(std::pmr::memory_resource* memory = std::pmr::get_default_resource())
       : memory_(memory) {}
+
+  // Where the payloads are: the source text and the symbol table of the scan.
+  void bind(std::string_view text, const Symbols* symbols) {
+    text_ = text.data();
+    symbols_ = symbols;
+  }
+  std::string_view text(const Token& t) const {
+    return t.kind == Kind::id ? symbols_->name(t.ref).text()
+                              : std::string_view(text_ + t.ref, t.length);
+  }
+  Name name(const Token& t) const { return symbols_->name(t.ref); }
   ~Tokens() { release(); }
   Tokens(const Tokens&) = delete;
   Tokens& operator=(const Tokens&) = delete;
@@ -102,6 +94,8 @@ class Tokens {
   }
 
   std::pmr::memory_resource* memory_;
+  const char* text_ = nullptr;
+  const Symbols* symbols_ = nullptr;
   Token* data_ = nullptr;
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;

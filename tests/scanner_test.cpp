@@ -22,7 +22,7 @@ std::string render(std::string_view text, bool* ok = nullptr) {
   for (const auto& t : tokens) {
     if (!s.empty()) s += ' ';
     s += names[static_cast<int>(t.kind)];
-    if (t.kind == Kind::id || t.kind == Kind::str) s += "(" + std::string(t.text()) + ")";
+    if (t.kind == Kind::id || t.kind == Kind::str) s += "(" + std::string(tokens.text(t)) + ")";
     s += "@" + std::to_string(t.pos);
   }
   return s;
@@ -101,9 +101,9 @@ TEST(Scanner, EqualIdentifiersShareASymbol) {
   Symbols symbols;
   Tokens t;
   ASSERT_TRUE(scan("Abc x abc ABC", symbols, t));
-  EXPECT_EQ(t[0].id, t[2].id);
-  EXPECT_EQ(t[0].id, t[3].id);
-  EXPECT_NE(t[0].id, t[1].id);
+  EXPECT_EQ(t[0].ref, t[2].ref);
+  EXPECT_EQ(t[0].ref, t[3].ref);
+  EXPECT_NE(t[0].ref, t[1].ref);
   EXPECT_EQ(symbols.size(), 2u);
 }
 
