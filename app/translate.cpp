@@ -26,6 +26,7 @@ std::string_view source_text(std::string_view file_bytes) {
 
 // Everything one translation makes lives in its arena.
 struct Translation::State {
+  explicit State(std::size_t text_size) : arena(16 * text_size) {}
   Arena arena;
   Symbols symbols{&arena};
   Tokens tokens{&arena};
@@ -34,7 +35,7 @@ struct Translation::State {
   FactDb db{symbols, arena};
 };
 
-Translation::Translation() : state_(std::make_unique<State>()) {}
+Translation::Translation() = default;
 Translation::~Translation() = default;
 
 bool Translation::has_report() const {
@@ -75,7 +76,7 @@ Outcome Translation::prepare(std::string_view text) {
   // Every translation starts from empty facts and an empty error record. The state of an
   // earlier one goes first, so that its arena's region can be used again.
   state_.reset();
-  state_ = std::make_unique<State>();
+  state_ = std::make_unique<State>(text.size());
   State& s = *state_;
   message_.clear();
   screen_ = "\n--->SCAN";

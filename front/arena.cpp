@@ -46,7 +46,9 @@ Region region;
 
 }  // namespace
 
-Arena::Arena() {
+Arena::Arena(std::size_t expected) {
+  constexpr std::size_t kWorthARegion = 512 * 1024;
+  if (expected < kWorthARegion) return;
   if (std::byte* base = region.take()) {
     in_region_ = true;
     next_ = base;

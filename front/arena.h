@@ -1,10 +1,10 @@
 // The memory of one translation: a bump allocator from which the tokens, the tree, the symbols
 // and the facts are all taken, released all together with it.
 //
-// A translation touches about fifteen bytes for every byte of its input. Its first block is one
-// large region, backed by a huge page where the system offers them, so that this memory costs
-// one page fault instead of hundreds; the region stays mapped for the next translation of the
-// process.
+// A translation touches about fifteen bytes for every byte of its input. For a large input the
+// first block is one large region, backed by a huge page where the system offers them, so that
+// this memory costs one page fault instead of hundreds; the region stays mapped for the next
+// translation of the process.
 #pragma once
 
 #include <cstddef>
@@ -20,7 +20,9 @@ namespace declgen {
 
 class Arena final : public std::pmr::memory_resource {
  public:
-  Arena();
+  // `expected` is the memory the arena will likely be asked for; the large region is taken only
+  // when that is more than small blocks would serve as well.
+  explicit Arena(std::size_t expected = 0);
   ~Arena() override;
   Arena(const Arena&) = delete;
   Arena& operator=(const Arena&) = delete;
