@@ -39,7 +39,7 @@ Translation::Translation() = default;
 Translation::~Translation() = default;
 
 bool Translation::has_report() const {
-  return state_->errors.has();
+  return state_ != nullptr && state_->errors.has();
 }
 
 namespace {
