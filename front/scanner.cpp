@@ -185,8 +185,9 @@ class Scanner {
   // The character at `i`; the text ends with NULs.
   unsigned char at(std::size_t i) const { return i < size_ ? text_[i] : 0; }
 
+  // The list has room for a token per character.
   void emit(Kind kind, std::int16_t pos, std::uint32_t ref = 0, std::size_t length = 0) {
-    out_.push(Token{ref, pos, kind, static_cast<std::uint8_t>(length)});
+    out_.push_reserved(Token{ref, pos, kind, static_cast<std::uint8_t>(length)});
   }
 
   // An identifier or keyword from `i`, its letters A-Z folded as they are collected.

@@ -80,6 +80,8 @@ class Tokens {
     if (size_ == capacity_) reserve(capacity_ * 2 + 16);
     data_[size_++] = t;
   }
+  // Appends where reserve() has made room.
+  void push_reserved(const Token& t) { data_[size_++] = t; }
 
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
