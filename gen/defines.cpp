@@ -24,7 +24,7 @@ std::int16_t write_functor_defines(Gen g, std::string_view type_name, const Alte
 
 void write_token_table(Gen g, std::string_view type_name, const Alternatives& alts,
                        std::int16_t count) {
-  if (lower(type_name) != "tok") return;
+  if (type_name.size() != 3 || lower(type_name) != "tok") return;
   g.out << "\n\n\n#define MAXTOKS " << count << "\n\n";
   g.out << "struct {\n\tSTRING strtok;\n\tint fno;\n} tokens[MAXTOKS] = {";
   for (std::size_t i = 0; i < alts.size(); ++i) {
