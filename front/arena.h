@@ -42,9 +42,6 @@ class Arena final : public std::pmr::memory_resource {
     return copy(std::span<const T>(&item, 1)).data();
   }
 
-  // Bytes handed out so far, padding included.
-  std::size_t used() const { return used_; }
-
   void* allocate_bytes(std::size_t bytes, std::size_t align) {
     std::size_t pad = (align - reinterpret_cast<std::uintptr_t>(next_) % align) % align;
     if (left_ < bytes + pad) {
@@ -54,7 +51,6 @@ class Arena final : public std::pmr::memory_resource {
     void* p = next_ + pad;
     next_ += pad + bytes;
     left_ -= pad + bytes;
-    used_ += pad + bytes;
     return p;
   }
 
@@ -73,7 +69,6 @@ class Arena final : public std::pmr::memory_resource {
   std::vector<std::unique_ptr<std::byte[]>> blocks_;
   std::byte* next_ = nullptr;
   std::size_t left_ = 0;
-  std::size_t used_ = 0;
 };
 
 }  // namespace declgen

@@ -47,7 +47,8 @@ struct Token {
 };
 static_assert(sizeof(Token) == 8);
 
-// The token list: a growable array, with appending cheap enough for the scanner's inner loop.
+// The token list: an array reserved before it is filled, so that appending in the scanner's inner
+// loop needs no test.
 class Tokens {
  public:
   explicit Tokens(std::pmr::memory_resource* memory = std::pmr::get_default_resource())
@@ -75,10 +76,6 @@ class Tokens {
     release();
     data_ = grown;
     capacity_ = n;
-  }
-  void push(const Token& t) {
-    if (size_ == capacity_) reserve(capacity_ * 2 + 16);
-    data_[size_++] = t;
   }
   // Appends where reserve() has made room.
   void push_reserved(const Token& t) { data_[size_++] = t; }
