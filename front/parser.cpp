@@ -36,18 +36,16 @@ class ListBuilder {
 class Parser {
  public:
   Parser(const Tokens& tokens, ErrorRecord& errors, Arena& arena)
-      : toks_(tokens), errors_(errors), arena_(arena) {
-    // Enough for declarations as they are usually written (a declaration takes about four
-    // tokens, a name in a list two); lists beyond that grow as usual.
-    const std::size_t n = tokens.size() + 16;
-    sections_.reserve(n / 16);
-    domdefs_.reserve(n / 4);
-    alts_.reserve(n / 2);
-    names_.reserve(n / 2);
-    preddefs_.reserve(n / 4);
-    globpreds_.reserve(n / 4);
-    flowpatterns_.reserve(n / 2);
-  }
+      : toks_(tokens),
+        errors_(errors),
+        arena_(arena),
+        sections_(&arena),
+        domdefs_(&arena),
+        alts_(&arena),
+        names_(&arena),
+        preddefs_(&arena),
+        globpreds_(&arena),
+        flowpatterns_(&arena) {}
 
   std::optional<DeclSections> parse() {
     ListBuilder<DeclSection> sections(sections_);
@@ -406,9 +404,8 @@ class Parser {
   ErrorRecord& errors_;
   Arena& arena_;
   std::size_t at_ = 0;
-  // The scratch stacks of the lists under construction.
-  // They are reserved from the length of the token list, which costs address space only: memory
-  // is touched as far as it is used, and not again by regrowing.
+  // The scratch stacks of the lists under construction. They grow in the arena, which keeps the
+  // memory they grew out of: at most as much again as they came to hold.
   std::pmr::vector<DeclSection> sections_;
   std::pmr::vector<DomDef> domdefs_;
   std::pmr::vector<Alternative> alts_;
