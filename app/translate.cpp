@@ -104,7 +104,7 @@ Outcome Translation::prepare(std::string_view text) {
 
 void Translation::generate(TextSink& sink) {
   State& s = *state_;
-  Output out(sink);
+  Output out(sink, static_cast<char*>(s.arena.allocate_bytes(Output::kChunk, 64)));
   const Gen g{s.db, out};
   s.db.pro_resnames = true;
   gen_c_types(g);

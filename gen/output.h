@@ -38,14 +38,18 @@ class StringSink final : public TextSink {
 
 class Output {
  public:
-  explicit Output(TextSink& sink) : sink_(sink), buf_(new char[kChunk]) {}
+  // The text is collected in `buffer` (at least kChunk bytes) when one is given.
+  explicit Output(TextSink& sink, char* buffer = nullptr)
+      : sink_(sink),
+        owned_(buffer == nullptr ? new char[kChunk] : nullptr),
+        buf_(buffer == nullptr ? owned_.get() : buffer) {}
   ~Output() { flush(); }
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
 
   [[gnu::always_inline]] Output& operator<<(std::string_view text) {
     if (text.size() > kChunk - used_) return write_long(text);
-    char* out = buf_.get() + used_;
+    char* out = buf_ + used_;
     // Most pieces are short: copied in place rather than by a library call.
     if (text.size() <= 16) {
       for (std::size_t i = 0; i < text.size(); ++i) out[i] = text[i];
@@ -63,7 +67,7 @@ class Output {
   // Integers are written in decimal, no padding.
   Output& operator<<(std::int16_t n) {
     if (kChunk - used_ < 8) flush();
-    char* out = buf_.get() + used_;
+    char* out = buf_ + used_;
     used_ += static_cast<std::size_t>(std::to_chars(out, out + 8, n).ptr - out);
     return *this;
   }
@@ -74,19 +78,19 @@ class Output {
 
   void flush() {
     if (used_ == 0) return;
-    sink_.write(std::string_view(buf_.get(), used_));
+    sink_.write(std::string_view(buf_, used_));
     used_ = 0;
   }
 
- private:
   static constexpr std::size_t kChunk = 64 * 1024;
 
+ private:
   Output& write_long(std::string_view text) {
     flush();
     if (text.size() > kChunk) {
       sink_.write(text);
     } else {
-      std::memcpy(buf_.get(), text.data(), text.size());
+      std::memcpy(buf_, text.data(), text.size());
       used_ = text.size();
     }
     return *this;
@@ -109,7 +113,7 @@ class Output {
     while (!text.empty()) {
       if (used_ == kChunk) flush();
       const std::size_t n = std::min(text.size(), kChunk - used_);
-      char* out = buf_.get() + used_;
+      char* out = buf_ + used_;
       for (std::size_t i = 0; i < n; ++i) out[i] = table[static_cast<unsigned char>(text[i])];
       used_ += n;
       text.remove_prefix(n);
@@ -118,7 +122,8 @@ class Output {
   }
 
   TextSink& sink_;
-  std::unique_ptr<char[]> buf_;
+  std::unique_ptr<char[]> owned_;
+  char* buf_;
   std::size_t used_ = 0;
 };
 

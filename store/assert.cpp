@@ -1,12 +1,17 @@
 #include "store/assert.h"
 
+#include <memory_resource>
+#include <new>
 #include <vector>
 
 namespace declgen {
 namespace {
 
+// The walks' stacks live in the arena of the facts.
+using Stack = std::pmr::vector<Name>;
+
 // Pushes the names `body` contains onto `stack` so that the first of them is on top.
-void push_contained(const Righthand& body, bool bases, std::vector<Name>& stack) {
+void push_contained(const Righthand& body, bool bases, Stack& stack) {
   switch (body.kind) {
     case Righthand::listdom:
       stack.push_back(body.name);
@@ -26,7 +31,7 @@ void push_contained(const Righthand& body, bool bases, std::vector<Name>& stack)
 // reach, with an explicit stack. `mark` returns false for a name already marked (and then stops
 // there); otherwise it marks the name, whose first declaration is walked next.
 template <typename Mark>
-void closure(const FactDb& db, bool bases, std::vector<Name>& stack, Mark&& mark) {
+void closure(const FactDb& db, bool bases, Stack& stack, Mark&& mark) {
   while (!stack.empty()) {
     const Name n = stack.back();
     stack.pop_back();
@@ -49,15 +54,18 @@ void assert_globpred(FactDb& db, const GlobPred& g) {
 
 // The alternatives of the domain a database section declares: one per predicate.
 Alternatives dba_alternatives(FactDb& db, std::span<const PredDef> dbadefs) {
-  std::vector<Alternative> alts;
-  alts.reserve(dbadefs.size());
-  for (const auto& p : dbadefs) alts.push_back({p.parms.has_parms, p.name, p.parms.names});
-  return db.arena().copy(std::span<const Alternative>(alts));
+  auto* alts = static_cast<Alternative*>(
+      db.arena().allocate_bytes(dbadefs.size() * sizeof(Alternative), alignof(Alternative)));
+  for (std::size_t i = 0; i < dbadefs.size(); ++i) {
+    const PredDef& p = dbadefs[i];
+    new (alts + i) Alternative{p.parms.has_parms, p.name, p.parms.names};
+  }
+  return {alts, dbadefs.size()};
 }
 
 // Makes every name on `stack` (the first on top) and all it contains a reference domain, adding
 // each in front of the refdom facts; a name that is one already stops the walk.
-void mark_reference(FactDb& db, std::vector<Name>& stack) {
+void mark_reference(FactDb& db, Stack& stack) {
   closure(db, false, stack, [&](Name n) {
     if (db.is_refdom(n)) return false;
     db.add_refdom_first(n);
@@ -67,7 +75,7 @@ void mark_reference(FactDb& db, std::vector<Name>& stack) {
 
 // Records every name on `stack` (the first on top) and all it reaches as referred, in the order
 // of first reach.
-void mark_referred(FactDb& db, std::vector<Name>& stack) {
+void mark_referred(FactDb& db, Stack& stack) {
   closure(db, true, stack, [&](Name n) { return db.add_referred(n); });
 }
 
@@ -101,11 +109,11 @@ void assert_decls(const DeclSections& sections, FactDb& db) {
 void propagate_references(FactDb& db) {
   // Only the refdom facts of the declarations are walked here: the ones the walk adds go to the
   // front of the sequence.
-  const std::vector<Name> declared(db.refdoms().begin(), db.refdoms().end());
+  const Stack declared(db.refdoms().begin(), db.refdoms().end(), &db.arena());
   // A name declared as a reference domain more than once is walked once: walking its bodies
   // again would find every contained name marked already and add nothing.
-  std::vector<bool> walked;
-  std::vector<Name> stack;
+  std::pmr::vector<bool> walked(&db.arena());
+  Stack stack(&db.arena());
   for (const Name d : declared) {
     if (d.id() < walked.size() && walked[d.id()]) continue;
     if (d.id() >= walked.size()) walked.resize(d.id() + 1);
@@ -118,7 +126,7 @@ void propagate_references(FactDb& db) {
 }
 
 void collect_referred(FactDb& db) {
-  std::vector<Name> stack;
+  Stack stack(&db.arena());
   for (const auto& p : db.cpreds()) {
     if (!p.parms.has_parms) continue;
     stack.assign(p.parms.names.rbegin(), p.parms.names.rend());
