@@ -46,13 +46,6 @@ constexpr std::array<bool, 256> kIdentifier = [] {
   return t;
 }();
 
-// A-Z folded to a-z; every other byte unchanged.
-constexpr std::array<char, 256> kFold = [] {
-  std::array<char, 256> t{};
-  for (int i = 0; i < 256; ++i) t[i] = static_cast<char>(i >= 'A' && i <= 'Z' ? i - 'A' + 'a' : i);
-  return t;
-}();
-
 // The token of a character that is a token by itself ("/" and "_" aside); nill for the others.
 constexpr std::array<Kind, 256> kSingle = [] {
   std::array<Kind, 256> t{};
@@ -135,13 +128,13 @@ class Scanner {
       : text_(reinterpret_cast<const unsigned char*>(text.data())),
         size_(text.size()),
         symbols_(symbols),
-        out_(out) {}
+        first_(out.room()),
+        next_(first_) {}
 
-  // The whole text; false on a lexical error.
+  // The whole text; false on a lexical error. The text is followed by NULs, which end it.
   bool run() {
     std::size_t i = 0;
     for (;;) {
-      if (i >= size_) return true;
       const unsigned char c = text_[i];
       // The 16-bit signed position of the token's first character, counted from 1.
       const auto pos = static_cast<std::int16_t>(static_cast<std::uint16_t>(i + 1));
@@ -152,7 +145,9 @@ class Scanner {
         case Start::end:
           return true;
         case Start::space:
-          while (i < size_ && kSpace[text_[i]]) ++i;
+          do {
+            ++i;
+          } while (kSpace[text_[i]]);
           continue;
         case Start::string:
           if (!string(i, pos)) return false;
@@ -185,29 +180,53 @@ class Scanner {
   // The character at `i`; the text ends with NULs.
   unsigned char at(std::size_t i) const { return i < size_ ? text_[i] : 0; }
 
-  // The list has room for a token per character.
+  // The list has room for a token per character. The tokens are written through a pointer of
+  // the scanner's own, which the compiler can keep in a register.
   void emit(Kind kind, std::int16_t pos, std::uint32_t ref = 0, std::size_t length = 0) {
-    out_.push_reserved(Token{ref, pos, kind, static_cast<std::uint8_t>(length)});
+    *next_++ = Token{ref, pos, kind, static_cast<std::uint8_t>(length)};
   }
+  std::size_t count() const { return static_cast<std::size_t>(next_ - first_); }
 
-  // An identifier or keyword from `i`, its letters A-Z folded as they are collected.
+  // An identifier or keyword from `i`. Its end is found first; then its letters A-Z are folded
+  // and its hash taken eight bytes at a time.
   [[gnu::always_inline]] bool identifier(std::size_t& i, std::int16_t pos) {
-    char word[kMaxIdentifier];
-    std::size_t n = 0;
-    std::uint32_t hash = Symbols::kHashStart;
-    for (; i < size_ && kIdentifier[text_[i]]; ++i) {
-      if (n == kMaxIdentifier) return false;
-      const char c = kFold[text_[i]];
-      word[n++] = c;
-      hash = Symbols::hash_step(hash, c);
+    const unsigned char* start = text_ + i;
+    std::size_t n = 1;
+    while (kIdentifier[start[n]]) ++n;
+    i += n;
+    if (n > kMaxIdentifier) return false;
+    // The folded copy is padded with NULs to whole words.
+    alignas(8) char word[kMaxIdentifier + 8];
+    std::size_t k = 0;
+    for (; k + 8 < n; k += 8) {
+      std::uint64_t w;
+      std::memcpy(&w, start + k, 8);
+      w = fold_word(w);
+      std::memcpy(word + k, &w, 8);
     }
+    const std::uint64_t last =
+        fold_word(Symbols::word_prefix(reinterpret_cast<const char*>(start) + k, n - k));
+    std::memcpy(word + k, &last, 8);
     const std::string_view folded(word, n);
     if (const Kind k = keyword(folded); k != Kind::id) {
       emit(k, pos);
     } else {
-      emit(Kind::id, pos, symbols_.intern(folded, hash).id());
+      emit(Kind::id, pos, symbols_.intern_padded(word, n, Symbols::hash_padded(word, n)).id());
     }
     return true;
+  }
+
+  // The bytes of `w` with A-Z turned into a-z, every other byte unchanged.
+  static std::uint64_t fold_word(std::uint64_t w) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kHigh = 0x8080808080808080u;
+    const std::uint64_t low7 = w & ~kHigh;
+    // The high bit of each byte says whether its low seven bits are at least "A", and above "Z";
+    // no sum carries into the next byte.
+    const std::uint64_t from_a = low7 + (0x80 - 'A') * kOnes;
+    const std::uint64_t past_z = low7 + (0x80 - 'Z' - 1) * kOnes;
+    const std::uint64_t upper = (from_a ^ past_z) & ~w & kHigh;
+    return w ^ (upper >> 2);
   }
 
   // The keyword spelt `word`, or `id`.
@@ -268,7 +287,8 @@ class Scanner {
   const unsigned char* text_;
   std::size_t size_;
   Symbols& symbols_;
-  Tokens& out_;
+  Token* const first_;
+  Token* next_;
 };
 
 }  // namespace
@@ -285,10 +305,13 @@ bool scan(std::string_view text, Symbols& symbols, Tokens& tokens) {
     text = text.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - text.data()));
   }
   tokens.clear();
-  tokens.bind(text, &symbols);
+  text = tokens.bind(text, &symbols);
   // At most one token per character. Only the part used is ever touched.
   tokens.reserve(text.size() + 1);
-  return Scanner(text, symbols, tokens).run();
+  Scanner scanner(text, symbols, tokens);
+  const bool scanned = scanner.run();
+  tokens.appended(scanner.count());
+  return scanned;
 }
 
 }  // namespace declgen

@@ -2,10 +2,12 @@
 // about a name are found by index.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory_resource>
 #include <ostream>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -48,34 +50,64 @@ class Name {
 
 // An open-addressing hash table from texts to their numbers. It keeps its own copy of every
 // text it is given.
+//
+// Texts are handled in eight-byte words: a copy is followed by NULs up to a whole word, and a
+// padded text is one whose bytes after its end up to a whole word are NULs too.
 class Symbols {
  public:
-  static constexpr std::uint32_t kHashStart = 2166136261u;
-  static constexpr std::uint32_t hash_step(std::uint32_t h, char c) {
-    return (h ^ static_cast<unsigned char>(c)) * 16777619u;
+  static constexpr std::size_t kWord = 8;
+  static constexpr std::size_t words(std::size_t n) { return (n + kWord - 1) / kWord; }
+
+  // The hash of a padded text of `n` bytes at `p`.
+  static std::uint32_t hash_padded(const char* p, std::size_t n) {
+    std::uint64_t h = n * kMultiplier;
+    for (std::size_t k = 0; k < n; k += kWord) {
+      std::uint64_t w;
+      std::memcpy(&w, p + k, kWord);
+      h = (h ^ w) * kMultiplier;
+      h ^= h >> 32;
+    }
+    return static_cast<std::uint32_t>(h);
   }
-  static std::uint32_t hash(std::string_view s) {
-    std::uint32_t h = kHashStart;
-    for (const char c : s) h = hash_step(h, c);
-    return h;
+
+  // The first `n` bytes of the word at `p` and NULs after them (0 < n <= 8).
+  static std::uint64_t word_prefix(const char* p, std::size_t n) {
+    std::uint64_t w;
+    std::memcpy(&w, p, kWord);
+    if (n == kWord) return w;
+    if constexpr (std::endian::native == std::endian::little) {
+      return w & (~std::uint64_t{0} >> (64 - 8 * n));
+    } else {
+      return w & (~std::uint64_t{0} << (64 - 8 * n));
+    }
   }
 
   explicit Symbols(std::pmr::memory_resource* memory = std::pmr::get_default_resource())
       : texts_(memory), records_(memory), slots_(memory) {
     records_.reserve(512);
-    slots_.assign(1024, 0);
+    slots_.assign(1024, nullptr);
+    mask_ = slots_.size() - 1;
   }
 
   // The name spelt `text`; the same text gives the same name.
-  Name intern(std::string_view text) { return intern(text, hash(text)); }
-  // The same, with hash(text) already known.
-  [[gnu::always_inline]] Name intern(std::string_view text, std::uint32_t h) {
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = h & mask;; i = (i + 1) & mask) {
-      const std::uint32_t slot = slots_[i];
-      if (slot == 0) return add(text, h);
-      const SymbolRecord* r = records_[slot - 1];
-      if (r->hash == h && same({r->text(), r->length}, text)) return Name(r);
+  Name intern(std::string_view text) {
+    constexpr std::size_t kShort = 256;
+    if (text.size() <= kShort) {
+      alignas(kWord) char padded[kShort + kWord] = {};
+      std::memcpy(padded, text.data(), text.size());
+      return intern_padded(padded, text.size(), hash_padded(padded, text.size()));
+    }
+    std::string padded(text);
+    padded.resize(words(text.size()) * kWord, '\0');
+    return intern_padded(padded.data(), text.size(), hash_padded(padded.data(), text.size()));
+  }
+
+  // The same for a padded text of `n` bytes at `p` whose hash is `h`.
+  [[gnu::always_inline]] Name intern_padded(const char* p, std::size_t n, std::uint32_t h) {
+    for (std::size_t i = h & mask_;; i = (i + 1) & mask_) {
+      const SymbolRecord* r = slots_[i];
+      if (r == nullptr) return add(p, n, h);
+      if (r->hash == h && r->length == n && same_words(r->text(), p, n)) return Name(r);
     }
   }
 
@@ -83,56 +115,54 @@ class Symbols {
   Name name(std::uint32_t id) const { return Name(records_[id]); }
 
  private:
-  // Names are short: compared in words rather than through a library call.
-  static bool same(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    std::size_t i = 0;
-    for (; i + 8 <= a.size(); i += 8) {
+  static constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
+
+  static bool same_words(const char* a, const char* b, std::size_t n) {
+    for (std::size_t k = 0; k < n; k += kWord) {
       std::uint64_t x, y;
-      std::memcpy(&x, a.data() + i, 8);
-      std::memcpy(&y, b.data() + i, 8);
+      std::memcpy(&x, a + k, kWord);
+      std::memcpy(&y, b + k, kWord);
       if (x != y) return false;
-    }
-    for (; i < a.size(); ++i) {
-      if (a[i] != b[i]) return false;
     }
     return true;
   }
 
   // A text not in the table yet; the table is kept at most half full.
-  [[gnu::noinline]] Name add(std::string_view text, std::uint32_t h) {
+  [[gnu::noinline]] Name add(const char* p, std::size_t n, std::uint32_t h) {
+    const std::size_t padded = words(n) * kWord;
     auto* r = static_cast<SymbolRecord*>(
-        texts_.allocate(sizeof(SymbolRecord) + text.size(), alignof(SymbolRecord)));
+        texts_.allocate(sizeof(SymbolRecord) + padded, alignof(SymbolRecord)));
     r->id = static_cast<std::uint32_t>(records_.size());
     r->hash = h;
-    r->length = static_cast<std::uint32_t>(text.size());
-    std::memcpy(const_cast<char*>(r->text()), text.data(), text.size());
+    r->length = static_cast<std::uint32_t>(n);
+    std::memcpy(const_cast<char*>(r->text()), p, padded);
     records_.push_back(r);
     if (records_.size() * 2 > slots_.size()) {
       grow();
     } else {
-      const std::size_t mask = slots_.size() - 1;
-      std::size_t i = h & mask;
-      while (slots_[i] != 0) i = (i + 1) & mask;
-      slots_[i] = static_cast<std::uint32_t>(records_.size());
+      std::size_t i = h & mask_;
+      while (slots_[i] != nullptr) i = (i + 1) & mask_;
+      slots_[i] = r;
     }
     return Name(r);
   }
 
   void grow() {
-    std::pmr::vector<std::uint32_t> slots(slots_.size() * 2, 0, slots_.get_allocator());
+    std::pmr::vector<const SymbolRecord*> slots(slots_.size() * 2, nullptr, slots_.get_allocator());
     const std::size_t mask = slots.size() - 1;
-    for (std::size_t k = 0; k < records_.size(); ++k) {
-      std::size_t i = records_[k]->hash & mask;
-      while (slots[i] != 0) i = (i + 1) & mask;
-      slots[i] = static_cast<std::uint32_t>(k + 1);
+    for (const SymbolRecord* r : records_) {
+      std::size_t i = r->hash & mask;
+      while (slots[i] != nullptr) i = (i + 1) & mask;
+      slots[i] = r;
     }
     slots_.swap(slots);
+    mask_ = mask;
   }
 
   std::pmr::monotonic_buffer_resource texts_;
   std::pmr::vector<const SymbolRecord*> records_;
-  std::pmr::vector<std::uint32_t> slots_;  // 0: empty, else the entry's index + 1
+  std::pmr::vector<const SymbolRecord*> slots_;  // nullptr: empty
+  std::size_t mask_;
 };
 
 }  // namespace declgen

@@ -6,7 +6,6 @@
 #include <memory_resource>
 #include <string_view>
 
-#include <vector>
 #include "front/symbols.h"
 
 namespace declgen {
@@ -54,17 +53,31 @@ class Tokens {
   explicit Tokens(std::pmr::memory_resource* memory = std::pmr::get_default_resource())
       : memory_(memory) {}
 
-  // Where the payloads are: the source text and the symbol table of the scan.
-  void bind(std::string_view text, const Symbols* symbols) {
-    text_ = text.data();
+  // Bytes of NUL kept after the list's copy of the source text.
+  static constexpr std::size_t kTextPadding = 16;
+
+  // Where the payloads are: a copy of the source text that the list keeps, followed by
+  // kTextPadding NULs, and the symbol table of the scan. Returns the copy.
+  std::string_view bind(std::string_view text, const Symbols* symbols) {
+    release_text();
+    const std::size_t size = text.size() + kTextPadding;
+    auto* copy = static_cast<char*>(memory_->allocate(size, 16));
+    std::memcpy(copy, text.data(), text.size());
+    std::memset(copy + text.size(), 0, kTextPadding);
+    text_ = copy;
+    text_size_ = size;
     symbols_ = symbols;
+    return {copy, text.size()};
   }
   std::string_view text(const Token& t) const {
     return t.kind == Kind::id ? symbols_->name(t.ref).text()
                               : std::string_view(text_ + t.ref, t.length);
   }
   Name name(const Token& t) const { return symbols_->name(t.ref); }
-  ~Tokens() { release(); }
+  ~Tokens() {
+    release();
+    release_text();
+  }
   Tokens(const Tokens&) = delete;
   Tokens& operator=(const Tokens&) = delete;
 
@@ -77,8 +90,10 @@ class Tokens {
     data_ = grown;
     capacity_ = n;
   }
-  // Appends where reserve() has made room.
-  void push_reserved(const Token& t) { data_[size_++] = t; }
+  // Appending where reserve() has made room: the room after the tokens, and the number of tokens
+  // the writer has put there.
+  Token* room() { return data_ + size_; }
+  void appended(std::size_t n) { size_ += n; }
 
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
@@ -87,6 +102,10 @@ class Tokens {
   const Token* end() const { return data_ + size_; }
 
  private:
+  void release_text() {
+    if (text_ != nullptr) memory_->deallocate(const_cast<char*>(text_), text_size_, 16);
+    text_ = nullptr;
+  }
   void release() {
     if (data_ != nullptr) memory_->deallocate(data_, capacity_ * sizeof(Token), alignof(Token));
     data_ = nullptr;
@@ -94,6 +113,7 @@ class Tokens {
 
   std::pmr::memory_resource* memory_;
   const char* text_ = nullptr;
+  std::size_t text_size_ = 0;
   const Symbols* symbols_ = nullptr;
   Token* data_ = nullptr;
   std::size_t size_ = 0;
