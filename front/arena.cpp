@@ -7,8 +7,9 @@
 namespace declgen {
 namespace {
 
-// The process's one large region: 4 MB aligned to 2 MB, with the kernel asked to back it with
-// huge pages. It is mapped by the first arena that needs it and used by one arena at a time.
+// The process's one large region: 4 MB aligned to 2 MB, with the kernel asked to back its first
+// 2 MB with a huge page. It is mapped by the first arena that needs it and used by one arena at a
+// time.
 class Region {
  public:
   static constexpr std::size_t kHugePage = 2 << 20;
@@ -23,8 +24,13 @@ class Region {
       if (m == MAP_FAILED) return nullptr;
       const auto at = (reinterpret_cast<std::uintptr_t>(m) + kHugePage - 1) & ~(kHugePage - 1);
       base_ = reinterpret_cast<std::byte*>(at);
+      // One huge page holds what a translation of the largest input usually needs; the rest
+      // costs a page fault per small page touched, not a whole huge page for a little more.
 #ifdef MADV_HUGEPAGE
-      madvise(base_, kSize, MADV_HUGEPAGE);
+      madvise(base_, kHugePage, MADV_HUGEPAGE);
+#endif
+#ifdef MADV_NOHUGEPAGE
+      madvise(base_ + kHugePage, kSize - kHugePage, MADV_NOHUGEPAGE);
 #endif
     }
     taken_ = true;

@@ -1,7 +1,13 @@
 #include "front/scanner.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace declgen {
 namespace {
@@ -128,64 +134,171 @@ class Scanner {
       : text_(reinterpret_cast<const unsigned char*>(text.data())),
         size_(text.size()),
         symbols_(symbols),
-        first_(out.room()),
-        next_(first_) {}
+        out_(out),
+        next_(out.room()),
+        end_(out.room_end()) {}
 
   // The whole text; false on a lexical error. The text is followed by NULs, which end it.
-  bool run() {
+  // Plain stretches are scanned in blocks; the rest one construct at a time.
+  bool run(bool blocks) {
     std::size_t i = 0;
     for (;;) {
-      const unsigned char c = text_[i];
-      // The 16-bit signed position of the token's first character, counted from 1.
-      const auto pos = static_cast<std::int16_t>(static_cast<std::uint16_t>(i + 1));
-      switch (kStart[c]) {
-        case Start::identifier:
-          if (!identifier(i, pos)) return false;
+      if (blocks) i = plain(i);
+      room_for(1);
+      switch (step(i)) {
+        case Step::more:
           continue;
-        case Start::end:
+        case Step::end:
           return true;
-        case Start::space:
-          do {
-            ++i;
-          } while (kSpace[text_[i]]);
-          continue;
-        case Start::string:
-          if (!string(i, pos)) return false;
-          continue;
-        case Start::line_comment: {
-          // A line comment, up to and including the next LF.
-          const void* lf = std::memchr(text_ + i, '\n', size_ - i);
-          i = lf == nullptr
-                  ? size_
-                  : static_cast<std::size_t>(static_cast<const unsigned char*>(lf) - text_) + 1;
-          continue;
-        }
-        case Start::slash:
-          if (at(i + 1) == '*') {
-            if (!block_comment(i)) return false;
-            continue;
-          }
-          // The character after the "/" begins the next token.
-          emit(Kind::nill, pos);
-          ++i;
-          continue;
-        case Start::single:
-          emit(kSingle[c], pos);
-          ++i;
-          continue;
+        case Step::error:
+          return false;
       }
     }
   }
 
-  // The character at `i`; the text ends with NULs.
-  unsigned char at(std::size_t i) const { return i < size_ ? text_[i] : 0; }
+  enum class Step : std::uint8_t { more, end, error };
 
-  // The list has room for a token per character. The tokens are written through a pointer of
-  // the scanner's own, which the compiler can keep in a register.
+  // One token, stretch of blanks, string or comment from `i`, moving `i` past it.
+  [[gnu::always_inline]] Step step(std::size_t& i) {
+    const unsigned char c = text_[i];
+    // The 16-bit signed position of the token's first character, counted from 1.
+    const std::int16_t pos = position(i);
+    switch (kStart[c]) {
+      case Start::identifier:
+        return identifier(i, pos) ? Step::more : Step::error;
+      case Start::end:
+        return Step::end;
+      case Start::space:
+        do {
+          ++i;
+        } while (kSpace[text_[i]]);
+        return Step::more;
+      case Start::string:
+        return string(i, pos) ? Step::more : Step::error;
+      case Start::line_comment: {
+        // A line comment, up to and including the next LF.
+        const void* lf = std::memchr(text_ + i, '\n', size_ - i);
+        i = lf == nullptr
+                ? size_
+                : static_cast<std::size_t>(static_cast<const unsigned char*>(lf) - text_) + 1;
+        return Step::more;
+      }
+      case Start::slash:
+        if (at(i + 1) == '*') return block_comment(i) ? Step::more : Step::error;
+        // The character after the "/" begins the next token.
+        emit(Kind::nill, pos);
+        ++i;
+        return Step::more;
+      case Start::single:
+        emit(kSingle[c], pos);
+        ++i;
+        return Step::more;
+    }
+    return Step::error;
+  }
+
+  static std::int16_t position(std::size_t i) {
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(i + 1));
+  }
+
+  // The tokens of the plain stretch from `i`, 64 characters at a time: identifiers of ASCII
+  // letters, digits and "_" that begin with a letter or "_", single-character tokens and blanks.
+  // Returns where the stretch ends: at the end of the text, a string, a comment, a "/", a byte
+  // above 127, a digit that begins a token, or an identifier that may go on past the block.
+  std::size_t plain(std::size_t i) {
+#if defined(__SSE2__)
+    for (;;) {
+      room_for(64);
+      const Block b = classify(text_ + i);
+      const std::uint64_t run_start = b.ident & ~(b.ident << 1);
+      const std::uint64_t stop = b.special | (run_start & b.digit);
+      const int limit = std::countr_zero(stop);  // 64 when there is none
+      const std::uint64_t before =
+          limit == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << limit) - 1;
+      for (std::uint64_t starts = (run_start | ~(b.ident | b.space | b.special)) & before;
+           starts != 0; starts &= starts - 1) {
+        const int at = std::countr_zero(starts);
+        if ((run_start >> at & 1) == 0) {
+          emit(kSingle[text_[i + static_cast<std::size_t>(at)]], position(i + at));
+          continue;
+        }
+        const int end = at + std::countr_zero(~(b.ident >> at));
+        if (end >= limit) return i + static_cast<std::size_t>(at);
+        std::size_t from = i + static_cast<std::size_t>(at);
+        word(from, static_cast<std::size_t>(end - at), position(from));
+      }
+      if (limit < 64) return i + static_cast<std::size_t>(limit);
+      i += 64;
+    }
+#else
+    return i;
+#endif
+  }
+
+#if defined(__SSE2__)
+  // Which of the 64 characters from `p` are identifier characters (ASCII letters, digits, "_"),
+  // digits, blanks, and characters the per-construct step must see (NUL, Ctrl-Z, '"', "%",
+  // "/" and bytes above 127). Every other character is a token by itself.
+  struct Block {
+    std::uint64_t ident = 0;
+    std::uint64_t digit = 0;
+    std::uint64_t space = 0;
+    std::uint64_t special = 0;
+  };
+  static Block classify(const unsigned char* p) {
+    Block b;
+    for (int k = 0; k < 4; ++k) {
+      const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+      // Bytes compare as signed: those above 127 are below every ASCII range.
+      auto in = [](__m128i x, char lo, char hi) {
+        return _mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8(static_cast<char>(lo - 1))),
+                             _mm_cmplt_epi8(x, _mm_set1_epi8(static_cast<char>(hi + 1))));
+      };
+      auto is = [&c](char v) { return _mm_cmpeq_epi8(c, _mm_set1_epi8(v)); };
+      const __m128i digit = in(c, '0', '9');
+      const __m128i letter = in(_mm_or_si128(c, _mm_set1_epi8(0x20)), 'a', 'z');
+      const __m128i ident = _mm_or_si128(_mm_or_si128(digit, letter), is('_'));
+      const __m128i space = _mm_or_si128(_mm_or_si128(is(' '), is('\t')), in(c, 10, 13));
+      const __m128i special =
+          _mm_or_si128(_mm_or_si128(_mm_or_si128(is(0), is(26)), _mm_or_si128(is('"'), is('%'))),
+                       _mm_or_si128(is('/'), _mm_cmplt_epi8(c, _mm_setzero_si128())));
+      auto bits = [k](__m128i m) {
+        return static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(m)))
+               << (16 * k);
+      };
+      b.ident |= bits(ident);
+      b.digit |= bits(digit);
+      b.space |= bits(space);
+      b.special |= bits(special);
+    }
+    return b;
+  }
+#endif
+
+  // The character at `i`; the text ends with NULs.
+  unsigned char at(std::size_t i) const {
+    return i < size_ ? text_[i] : 0;
+  }
+
+  // The tokens are written through pointers of the scanner's own, which the compiler can keep in
+  // registers; room is made before each step and each block.
   void emit(Kind kind, std::int16_t pos, std::uint32_t ref = 0, std::size_t length = 0) {
     *next_++ = Token{ref, pos, kind, static_cast<std::uint8_t>(length)};
   }
-  std::size_t count() const { return static_cast<std::size_t>(next_ - first_); }
+  void room_for(std::size_t n) {
+    if (static_cast<std::size_t>(end_ - next_) < n) grow(n);
+  }
+  [[gnu::noinline]] void grow(std::size_t n) {
+    finish();
+    out_.reserve(std::max(2 * out_.capacity(), out_.size() + n));
+    next_ = out_.room();
+    end_ = out_.room_end();
+  }
+  // Hands the tokens written to the list.
+  void finish() {
+    out_.appended(static_cast<std::size_t>(next_ - out_.room()));
+    next_ = out_.room();
+  }
 
   // An identifier or keyword from `i`. Its end is found first; then its letters A-Z are folded
   // and its hash taken eight bytes at a time.
@@ -193,8 +306,16 @@ class Scanner {
     const unsigned char* start = text_ + i;
     std::size_t n = 1;
     while (kIdentifier[start[n]]) ++n;
-    i += n;
     if (n > kMaxIdentifier) return false;
+    word(i, n, pos);
+    return true;
+  }
+
+  // The identifier or keyword of `n` (at most kMaxIdentifier) characters from `i`, moving `i`
+  // past it.
+  [[gnu::always_inline]] void word(std::size_t& i, std::size_t n, std::int16_t pos) {
+    const unsigned char* start = text_ + i;
+    i += n;
     // The folded copy is padded with NULs to whole words.
     alignas(8) char word[kMaxIdentifier + 8];
     std::size_t k = 0;
@@ -208,12 +329,11 @@ class Scanner {
         fold_word(Symbols::word_prefix(reinterpret_cast<const char*>(start) + k, n - k));
     std::memcpy(word + k, &last, 8);
     const std::string_view folded(word, n);
-    if (const Kind k = keyword(folded); k != Kind::id) {
-      emit(k, pos);
+    if (const Kind kw = keyword(folded); kw != Kind::id) {
+      emit(kw, pos);
     } else {
       emit(Kind::id, pos, symbols_.intern_padded(word, n, Symbols::hash_padded(word, n)).id());
     }
-    return true;
   }
 
   // The bytes of `w` with A-Z turned into a-z, every other byte unchanged.
@@ -287,8 +407,9 @@ class Scanner {
   const unsigned char* text_;
   std::size_t size_;
   Symbols& symbols_;
-  Token* const first_;
+  Tokens& out_;
   Token* next_;
+  Token* end_;
 };
 
 }  // namespace
@@ -300,18 +421,30 @@ std::string_view token_text(Kind kind) {
   return {};
 }
 
-bool scan(std::string_view text, Symbols& symbols, Tokens& tokens) {
+namespace {
+
+bool scan_text(std::string_view text, Symbols& symbols, Tokens& tokens, bool blocks) {
   if (const void* nul = std::memchr(text.data(), '\0', text.size())) {
     text = text.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - text.data()));
   }
   tokens.clear();
   text = tokens.bind(text, &symbols);
-  // At most one token per character. Only the part used is ever touched.
-  tokens.reserve(text.size() + 1);
+  // Room for as many tokens as most texts have; the list grows for the others.
+  tokens.reserve(text.size() / 2 + 64);
   Scanner scanner(text, symbols, tokens);
-  const bool scanned = scanner.run();
-  tokens.appended(scanner.count());
+  const bool scanned = scanner.run(blocks);
+  scanner.finish();
   return scanned;
+}
+
+}  // namespace
+
+bool scan(std::string_view text, Symbols& symbols, Tokens& tokens) {
+  return scan_text(text, symbols, tokens, true);
+}
+
+bool scan_bytewise(std::string_view text, Symbols& symbols, Tokens& tokens) {
+  return scan_text(text, symbols, tokens, false);
 }
 
 }  // namespace declgen

@@ -19,4 +19,8 @@ inline constexpr std::size_t kMaxString = 64;
 // unclosed block comment); `tokens` is then unspecified.
 bool scan(std::string_view text, Symbols& symbols, Tokens& tokens);
 
+// The same scan, one construct at a time throughout. scan() takes plain stretches in blocks of
+// characters; this one is kept to check it against.
+bool scan_bytewise(std::string_view text, Symbols& symbols, Tokens& tokens);
+
 }  // namespace declgen

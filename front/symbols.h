@@ -85,7 +85,7 @@ class Symbols {
   explicit Symbols(std::pmr::memory_resource* memory = std::pmr::get_default_resource())
       : texts_(memory), records_(memory), slots_(memory) {
     records_.reserve(512);
-    slots_.assign(1024, nullptr);
+    slots_.assign(1024, 0);
     mask_ = slots_.size() - 1;
   }
 
@@ -105,8 +105,9 @@ class Symbols {
   // The same for a padded text of `n` bytes at `p` whose hash is `h`.
   [[gnu::always_inline]] Name intern_padded(const char* p, std::size_t n, std::uint32_t h) {
     for (std::size_t i = h & mask_;; i = (i + 1) & mask_) {
-      const SymbolRecord* r = slots_[i];
-      if (r == nullptr) return add(p, n, h);
+      const std::uint32_t slot = slots_[i];
+      if (slot == 0) return add(p, n, h);
+      const SymbolRecord* r = records_[slot - 1];
       if (r->hash == h && r->length == n && same_words(r->text(), p, n)) return Name(r);
     }
   }
@@ -141,19 +142,19 @@ class Symbols {
       grow();
     } else {
       std::size_t i = h & mask_;
-      while (slots_[i] != nullptr) i = (i + 1) & mask_;
-      slots_[i] = r;
+      while (slots_[i] != 0) i = (i + 1) & mask_;
+      slots_[i] = static_cast<std::uint32_t>(records_.size());
     }
     return Name(r);
   }
 
   void grow() {
-    std::pmr::vector<const SymbolRecord*> slots(slots_.size() * 2, nullptr, slots_.get_allocator());
+    std::pmr::vector<std::uint32_t> slots(slots_.size() * 2, 0, slots_.get_allocator());
     const std::size_t mask = slots.size() - 1;
-    for (const SymbolRecord* r : records_) {
-      std::size_t i = r->hash & mask;
-      while (slots[i] != nullptr) i = (i + 1) & mask;
-      slots[i] = r;
+    for (std::size_t k = 0; k < records_.size(); ++k) {
+      std::size_t i = records_[k]->hash & mask;
+      while (slots[i] != 0) i = (i + 1) & mask;
+      slots[i] = static_cast<std::uint32_t>(k + 1);
     }
     slots_.swap(slots);
     mask_ = mask;
@@ -161,7 +162,7 @@ class Symbols {
 
   std::pmr::monotonic_buffer_resource texts_;
   std::pmr::vector<const SymbolRecord*> records_;
-  std::pmr::vector<const SymbolRecord*> slots_;  // nullptr: empty
+  std::pmr::vector<std::uint32_t> slots_;  // 0: empty, else the record's index + 1
   std::size_t mask_;
 };
 

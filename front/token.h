@@ -54,7 +54,7 @@ class Tokens {
       : memory_(memory) {}
 
   // Bytes of NUL kept after the list's copy of the source text.
-  static constexpr std::size_t kTextPadding = 16;
+  static constexpr std::size_t kTextPadding = 64;
 
   // Where the payloads are: a copy of the source text that the list keeps, followed by
   // kTextPadding NULs, and the symbol table of the scan. Returns the copy.
@@ -90,10 +90,12 @@ class Tokens {
     data_ = grown;
     capacity_ = n;
   }
-  // Appending where reserve() has made room: the room after the tokens, and the number of tokens
-  // the writer has put there.
+  // Appending where reserve() has made room: the room after the tokens, its end, and the number
+  // of tokens the writer has put there.
   Token* room() { return data_ + size_; }
+  Token* room_end() { return data_ + capacity_; }
   void appended(std::size_t n) { size_ += n; }
+  std::size_t capacity() const { return capacity_; }
 
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }

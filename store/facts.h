@@ -86,7 +86,10 @@ class FactDb {
     e.selector_scope = scope_;
     e.selector = count;
   }
-  void reset_selectors() { ++scope_; }
+  // Scope numbers are not used again before 2^32 scopes have been opened; 0 is never one.
+  void reset_selectors() {
+    if (++scope_ == 0) ++scope_;
+  }
 
   // known_globstruct(Name, Count).
   const std::int16_t* known_globstruct(Name name) const;
@@ -134,7 +137,7 @@ class FactDb {
     std::uint32_t type_length = 0;
     std::uint32_t first_dom = kNone;  // index in dom_facts_
     std::uint32_t last_dom = kNone;
-    std::uint64_t selector_scope = 0;  // 0: no known_selector fact
+    std::uint32_t selector_scope = 0;  // 0: no known_selector fact
     std::int16_t selector = 0;
     std::int16_t globstruct = 0;
     std::uint8_t flags = 0;
@@ -161,7 +164,7 @@ class FactDb {
   std::pmr::deque<Name> refdoms_;
   std::pmr::vector<CPred> cpreds_;
   std::pmr::vector<Name> referred_;
-  std::uint64_t scope_ = 1;
+  std::uint32_t scope_ = 1;
 };
 
 // The dom facts of one name, in order.

@@ -2,16 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 namespace declgen {
 namespace {
 
+using ScanFunction = bool (*)(std::string_view, Symbols&, Tokens&);
+
 // Renders tokens as "kind@pos" or "kind(text)@pos", for compact expectations.
-std::string render(std::string_view text, bool* ok = nullptr) {
+std::string render(std::string_view text, bool* ok = nullptr, ScanFunction scanner = scan) {
   Symbols symbols;
   Tokens tokens;
-  const bool scanned = scan(text, symbols, tokens);
+  const bool scanned = scanner(text, symbols, tokens);
   if (ok != nullptr) *ok = scanned;
   if (!scanned) return "LEXICAL ERROR";
   static const char* const names[] = {"",     "or",    "comma",  "global", "domains", "preds",
@@ -105,6 +108,44 @@ TEST(Scanner, EqualIdentifiersShareASymbol) {
   EXPECT_EQ(t[0].ref, t[3].ref);
   EXPECT_NE(t[0].ref, t[1].ref);
   EXPECT_EQ(symbols.size(), 2u);
+}
+
+// The scanner takes plain stretches 64 characters at a time and hands everything else to the
+// character-by-character steps; both must give the same tokens wherever a block ends.
+TEST(Scanner, BlocksAgreeWithBytewise) {
+  // clang-format off
+  const std::string pieces[] = {
+      " ", "  ", "\n", "\t", "\r\n", "a", "b1", "Abc", "x_y_z", "_", "9", "12ab", "domains",
+      "AS", "as", "(", ")", ";", ",", "=", "*", "+", "-", ".", "/", "/*c*/", "/*/**/*/", "%c\n",
+      "\"s\"", "\"\"", "\x81", "\x9az", "\x80", "@", "#", "[", "\x7f", "\x01",
+      std::string(63, 'q'), std::string(70, 'W'), std::string(250, 'i')};
+  // Each ends the scan: at most one in a text.
+  const std::string endings[] = {"\x1a", std::string(251, 'j'), "\"open\n", "/* open"};
+  // clang-format on
+  std::mt19937 random(12345);
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    const std::size_t length = 1 + random() % 600;
+    while (text.size() < length) text += pieces[random() % std::size(pieces)];
+    if (round % 8 == 0) text.insert(random() % text.size(), endings[random() % std::size(endings)]);
+    bool blocks_ok = false;
+    bool bytewise_ok = false;
+    const std::string by_blocks = render(text, &blocks_ok, scan);
+    const std::string bytewise = render(text, &bytewise_ok, scan_bytewise);
+    ASSERT_EQ(blocks_ok, bytewise_ok) << text;
+    ASSERT_EQ(by_blocks, bytewise) << text;
+  }
+}
+
+// The list starts with room for one token per two characters and grows past it.
+TEST(Scanner, MoreTokensThanFirstRoom) {
+  const std::string text(3000, '(');
+  Symbols symbols;
+  Tokens tokens;
+  ASSERT_TRUE(scan(text, symbols, tokens));
+  ASSERT_EQ(tokens.size(), 3000u);
+  EXPECT_EQ(tokens[2999].pos, 3000);
+  EXPECT_EQ(tokens[2999].kind, Kind::lpar);
 }
 
 TEST(Scanner, TokenText) {
