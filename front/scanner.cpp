@@ -70,6 +70,7 @@ constexpr std::array<Kind, 256> kSingle = [] {
 
 // What a character begins: every token and every skipped stretch is told by its first
 // character.
+// The kinds after `space` are the ones a block of plain characters never begins with.
 enum class Start : std::uint8_t { single, identifier, end, space, string, line_comment, slash };
 constexpr std::array<Start, 256> kStart = [] {
   std::array<Start, 256> t{};
@@ -207,6 +208,8 @@ class Scanner {
   // above 127, a digit that begins a token, or an identifier that may go on past the block.
   std::size_t plain(std::size_t i) {
 #if defined(__SSE2__)
+    // A comment or string right here (as on every line of a commented file) needs no block.
+    if (kStart[text_[i]] > Start::space) return i;
     for (;;) {
       room_for(64);
       const Block b = classify(text_ + i);
