@@ -432,8 +432,9 @@ bool scan_text(std::string_view text, Symbols& symbols, Tokens& tokens, bool blo
   }
   tokens.clear();
   text = tokens.bind(text, &symbols);
-  // Room for as many tokens as most texts have; the list grows for the others.
+  // Room for as many tokens and names as most texts have; both grow for the others.
   tokens.reserve(text.size() / 2 + 64);
+  symbols.expect(text.size() / 8);
   Scanner scanner(text, symbols, tokens);
   const bool scanned = scanner.run(blocks);
   scanner.finish();

@@ -112,6 +112,18 @@ class Symbols {
     }
   }
 
+  // Room for about `n` names before the table grows; only while it is empty.
+  void expect(std::size_t n) {
+    if (!records_.empty()) return;
+    records_.reserve(n);
+    std::size_t slots = slots_.size();
+    while (slots < 2 * n) slots *= 2;
+    if (slots != slots_.size()) {
+      slots_.assign(slots, 0);
+      mask_ = slots - 1;
+    }
+  }
+
   std::size_t size() const { return records_.size(); }
   Name name(std::uint32_t id) const { return Name(records_[id]); }
 

@@ -9,7 +9,7 @@ std::string_view define_tabs(std::size_t line_length) {
   return q < 3 ? std::string_view("\t\t\t").substr(0, 3 - q) : "\t";
 }
 
-std::int16_t write_functor_defines(Gen g, std::string_view type_name, const Alternatives& alts) {
+std::int16_t write_functor_defines(Gen g, Name type_name, const Alternatives& alts) {
   std::int16_t n = 1;
   for (const auto& a : alts) {
     g.out << "\n#define ";

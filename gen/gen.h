@@ -27,7 +27,7 @@ void write_type(Gen g, Name a);
 void write_fields(Gen g, Names args, std::string_view sep);
 
 // Functor-number defines of a domain's alternatives, then one newline; returns their count.
-std::int16_t write_functor_defines(Gen g, std::string_view type_name, const Alternatives& alts);
+std::int16_t write_functor_defines(Gen g, Name type_name, const Alternatives& alts);
 // The tab string after the macro name of a define line of `line_length` characters (the leading
 // newline and "#define " included).
 std::string_view define_tabs(std::size_t line_length);

@@ -52,11 +52,22 @@ class Output {
     char* out = buf_ + used_;
     // Most pieces are short: copied in place rather than by a library call.
     if (text.size() <= 16) {
-      for (std::size_t i = 0; i < text.size(); ++i) out[i] = text[i];
+      short_copy(out, text.data(), text.size());
     } else {
       std::memcpy(out, text.data(), text.size());
     }
     used_ += text.size();
+    return *this;
+  }
+
+  // The `n` bytes at `p`, which are followed by NULs up to a whole eight-byte word: copied a word
+  // at a time.
+  [[gnu::always_inline]] Output& padded(const char* p, std::size_t n) {
+    const std::size_t whole = (n + 7) / 8 * 8;
+    if (whole > kChunk - used_) return write_long(std::string_view(p, n));
+    char* out = buf_ + used_;
+    for (std::size_t k = 0; k < whole; k += 8) std::memcpy(out + k, p + k, 8);
+    used_ += n;
     return *this;
   }
   Output& operator<<(char c) {
@@ -94,6 +105,27 @@ class Output {
       used_ = text.size();
     }
     return *this;
+  }
+
+  // Up to 16 bytes, in two copies that may overlap.
+  static void short_copy(char* out, const char* in, std::size_t n) {
+    if (n >= 8) {
+      std::uint64_t a, b;
+      std::memcpy(&a, in, 8);
+      std::memcpy(&b, in + n - 8, 8);
+      std::memcpy(out, &a, 8);
+      std::memcpy(out + n - 8, &b, 8);
+    } else if (n >= 4) {
+      std::uint32_t a, b;
+      std::memcpy(&a, in, 4);
+      std::memcpy(&b, in + n - 4, 4);
+      std::memcpy(out, &a, 4);
+      std::memcpy(out + n - 4, &b, 4);
+    } else if (n != 0) {
+      out[0] = in[0];
+      out[n / 2] = in[n / 2];
+      out[n - 1] = in[n - 1];
+    }
   }
 
   struct CaseTables {

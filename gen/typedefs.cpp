@@ -109,7 +109,7 @@ void gen_typedef(Gen g, Name d, const Righthand& body) {
 void write_type(Gen g, Name a) {
   // The same domain is written as a type again and again: its text is kept with its facts.
   if (const std::string_view cached = g.db.type_text(a); !cached.empty()) {
-    g.out << cached;
+    g.out.padded(cached.data(), cached.size());
     return;
   }
   // Names have at most 250 characters.

@@ -84,26 +84,22 @@ void write_selector(FactDb& db, Output& out, Name name) {
   if (const std::int16_t* k = db.known_selector(name)) {
     const std::int16_t count = *k;
     db.set_known_selector(name, static_cast<std::int16_t>(count + 1));
-    out.lower(name) << '_' << count;
+    write_lower(out, name);
+    out << '_' << count;
     return;
   }
   // Whether a name is one of the reserved words depends on its text only: found once per name.
   FactDb::WordClass word = db.word_class(name);
   if (word == FactDb::WordClass::unknown) {
-    const std::string_view text = name;
-    // Scanned names have no A-Z; other names are lowered first.
-    const bool lowered =
-        std::none_of(text.begin(), text.end(), [](char c) { return to_lower(c) != c; });
-    word = lowered ? classify(text) : classify(lower(text));
+    word = classify(name);
     db.set_word_class(name, word);
   }
-  const bool reserved = reserved_in(db, word);
-  if (reserved) {
+  write_lower(out, name);
+  if (reserved_in(db, word)) {
     db.set_known_selector(name, 1);
-    out.lower(name) << "_0";
+    out << "_0";
   } else {
     db.set_known_selector(name, 0);
-    out.lower(name);
   }
 }
 

@@ -14,6 +14,11 @@ std::string upper(std::string_view name);
 std::string lower(std::string_view name);
 void write_upper(Output& out, std::string_view name);
 void write_lower(Output& out, std::string_view name);
+// Names have no A-Z: lowering one is writing it. Their texts are padded to whole words.
+inline void write_lower(Output& out, Name name) {
+  const std::string_view text = name.text();
+  out.padded(text.data(), text.size());
+}
 
 // One of the 39 C words, or fno, next or refvar while pro_resnames holds.
 bool is_reserved(const FactDb& db, std::string_view lowered);

@@ -111,9 +111,12 @@ class FactDb {
     return e == nullptr || e->type_text == nullptr ? std::string_view()
                                                    : std::string_view(e->type_text, e->type_length);
   }
+  // The copy is followed by NULs up to a whole eight-byte word, as names are.
   void set_type_text(Name name, std::string_view text) {
-    char* copy = static_cast<char*>(arena_.allocate_bytes(text.size(), 1));
+    const std::size_t whole = (text.size() + 7) / 8 * 8;
+    char* copy = static_cast<char*>(arena_.allocate_bytes(whole, 8));
     std::memcpy(copy, text.data(), text.size());
+    std::memset(copy + text.size(), 0, whole - text.size());
     Entry& e = at(name);
     e.type_text = copy;
     e.type_length = static_cast<std::uint32_t>(text.size());
