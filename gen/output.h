@@ -19,6 +19,30 @@ constexpr char to_lower(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+// The eight bytes of `w` with a-z turned into A-Z, every other byte unchanged.
+constexpr std::uint64_t upper_word(std::uint64_t w) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHigh = 0x8080808080808080u;
+  const std::uint64_t low7 = w & ~kHigh;
+  // The high bit of each byte says whether its low seven bits are at least "a", and above "z";
+  // no sum carries into the next byte.
+  const std::uint64_t from_a = low7 + (0x80 - 'a') * kOnes;
+  const std::uint64_t past_z = low7 + (0x80 - 'z' - 1) * kOnes;
+  const std::uint64_t lower = (from_a ^ past_z) & ~w & kHigh;
+  return w ^ (lower >> 2);
+}
+
+// The `n` bytes at `p`, which are followed by NULs up to a whole eight-byte word, with a-z turned
+// into A-Z, to `out`, which has room for the whole words.
+inline void copy_upper_padded(char* out, const char* p, std::size_t n) {
+  for (std::size_t k = 0; k < n; k += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p + k, 8);
+    w = upper_word(w);
+    std::memcpy(out + k, &w, 8);
+  }
+}
+
 // Where the C text goes.
 class TextSink {
  public:
@@ -80,6 +104,15 @@ class Output {
     if (kChunk - used_ < 8) flush();
     char* out = buf_ + used_;
     used_ += static_cast<std::size_t>(std::to_chars(out, out + 8, n).ptr - out);
+    return *this;
+  }
+
+  // The same with a-z turned into A-Z.
+  [[gnu::always_inline]] Output& padded_upper(const char* p, std::size_t n) {
+    const std::size_t whole = (n + 7) / 8 * 8;
+    if (whole > kChunk - used_) return upper(std::string_view(p, n));
+    copy_upper_padded(buf_ + used_, p, n);
+    used_ += n;
     return *this;
   }
 

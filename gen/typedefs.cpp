@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 
 #include "gen/gen.h"
 #include "store/cident.h"
@@ -112,26 +113,31 @@ void write_type(Gen g, Name a) {
     g.out.padded(cached.data(), cached.size());
     return;
   }
-  // Names have at most 250 characters.
+  // Names have at most 250 characters and no A-Z; their texts are padded to whole words.
   char type[2 * 256];
   std::size_t n = 0;
-  auto put = [&](std::string_view text, bool upper_case) {
-    for (const char c : text) type[n++] = upper_case ? to_upper(c) : to_lower(c);
+  auto put = [&](std::string_view text) {
+    std::memcpy(type + n, text.data(), text.size());
+    n += text.size();
+  };
+  auto put_upper = [&](std::string_view name) {
+    copy_upper_padded(type + n, name.data(), name.size());
+    n += name.size();
   };
   const std::string_view text = a;
   const Righthand* body = g.db.first_dom(a);
   if (body != nullptr && (g.db.is_refdom(a) || body->kind != Righthand::basisdom)) {
     if (g.db.is_known(a)) {
-      put(text, true);
+      put_upper(text);
     } else {
-      put("struct ", false);
-      put(text, false);
-      put("_struct", false);
+      put("struct ");
+      put(text);
+      put("_struct");
     }
-    put(" *", false);
+    put(" *");
   } else {
-    put(text, true);
-    put(" ", false);
+    put_upper(text);
+    put(" ");
   }
   const std::string_view written(type, n);
   g.db.set_type_text(a, written);

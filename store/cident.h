@@ -19,6 +19,10 @@ inline void write_lower(Output& out, Name name) {
   const std::string_view text = name.text();
   out.padded(text.data(), text.size());
 }
+inline void write_upper(Output& out, Name name) {
+  const std::string_view text = name.text();
+  out.padded_upper(text.data(), text.size());
+}
 
 // One of the 39 C words, or fno, next or refvar while pro_resnames holds.
 bool is_reserved(const FactDb& db, std::string_view lowered);

@@ -62,6 +62,8 @@ TEST(Scanner, TokensAndPositions) {
        "id(\x81\x9a"
        "b)@1 nill@5"},
       {"Ab\x8e", "id(ab\x8e)@1"},
+      {"ZYXWVUTSRQPONMLKJIHGFEDCBA_@azAZ09_\x8eZ\x9a",
+       "id(zyxwvutsrqponmlkjihgfedcba_)@1 nill@28 id(azaz09_\x8ez\x9a)@29"},
       {";,-=*+().", "or@1 comma@2 minus@3 equal@4 star@5 plus@6 lpar@7 rpar@8 period@9"},
       {"global predicates database reference determ nondeterm language as",
        "global@1 preds@8 db@19 ref@28 determ@38 nondet@45 language@55 as@64"},

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+
 #include <string>
 
 #include "front/parser.h"
@@ -121,6 +124,23 @@ TEST(Selectors, ReservedWords) {
 TEST(Selectors, CaseMapping) {
   EXPECT_EQ(upper("shape_1\x81z"), "SHAPE_1\x81Z");
   EXPECT_EQ(lower("SHAPE_1\x9aZ"), "shape_1\x9az");
+  // Names are turned to upper case eight bytes at a time: every byte in every place of a word,
+  // next to neighbours that sit just outside a-z.
+  for (int b = 0; b < 256; ++b) {
+    for (int at = 0; at < 8; ++at) {
+      unsigned char bytes[8] = {'`', '{', 'a', 'z', 0x7f, 0xe1, 0xfa, 'Z'};
+      bytes[at] = static_cast<unsigned char>(b);
+      std::uint64_t w;
+      std::memcpy(&w, bytes, 8);
+      w = upper_word(w);
+      unsigned char got[8];
+      std::memcpy(got, &w, 8);
+      for (int k = 0; k < 8; ++k) {
+        ASSERT_EQ(got[k], static_cast<unsigned char>(to_upper(static_cast<char>(bytes[k]))))
+            << b << " at " << at;
+      }
+    }
+  }
 }
 
 TEST(Defines, TabRule) {
