@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <optional>
 
 #include "front/errors.h"
@@ -33,6 +34,15 @@ struct Translation::State {
   ErrorRecord errors;
   std::optional<DeclSections> tree;
   FactDb db{symbols, arena};
+  // The room for the file's bytes, followed by Tokens::kTextPadding bytes more; `used` once a
+  // translation has begun.
+  std::span<char> room;
+  bool used = false;
+  bool holds(std::string_view text) const {
+    const std::less_equal<const char*> before;
+    return room.data() != nullptr && before(room.data(), text.data()) &&
+           before(text.data() + text.size(), room.data() + room.size());
+  }
 };
 
 Translation::Translation() = default;
@@ -72,15 +82,42 @@ std::optional<std::string> check_flow_patterns(const FactDb& db) {
 
 }  // namespace
 
-Outcome Translation::prepare(std::string_view text) {
-  // Every translation starts from empty facts and an empty error record. The state of an
-  // earlier one goes first, so that its arena's region can be used again.
+char* Translation::file_room(std::size_t size, std::size_t kept) {
+  std::string old;
+  if (kept != 0 && state_ != nullptr) old.assign(state_->room.data(), kept);
+  // The state of an earlier translation goes first, so that its arena's region can be used again.
   state_.reset();
-  state_ = std::make_unique<State>(text.size());
+  state_ = std::make_unique<State>(size);
   State& s = *state_;
+  char* room = static_cast<char*>(s.arena.allocate_bytes(size + Tokens::kTextPadding, 16));
+  std::memcpy(room, old.data(), old.size());
+  s.room = {room, size};
+  return room;
+}
+
+Outcome Translation::prepare(std::string_view text) {
+  // Every translation starts from empty facts and an empty error record: the state of an earlier
+  // one is replaced, except for a room that has not been used yet.
+  const bool in_room = state_ != nullptr && !state_->used && state_->holds(text);
+  if (!in_room) {
+    if (state_ != nullptr && state_->holds(text)) {
+      text_.assign(text);
+      text = text_;
+    }
+    state_.reset();
+    state_ = std::make_unique<State>(text.size());
+  }
+  State& s = *state_;
+  s.used = true;
+  if (in_room) {
+    // The rest of the room after the text ends it, and the padding follows.
+    char* end = const_cast<char*>(text.data() + text.size());
+    const char* padding_end = s.room.data() + s.room.size() + Tokens::kTextPadding;
+    std::memset(end, 0, static_cast<std::size_t>(padding_end - end));
+  }
   message_.clear();
   screen_ = "\n--->SCAN";
-  if (!scan(text, s.symbols, s.tokens)) return Outcome::lexical_error;
+  if (!scan(text, s.symbols, s.tokens, in_room)) return Outcome::lexical_error;
 
   screen_ += "\n--->PARSE";
   s.tree = parse(s.tokens, s.errors, s.arena);

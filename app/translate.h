@@ -29,6 +29,11 @@ class Translation {
   Translation(const Translation&) = delete;
   Translation& operator=(const Translation&) = delete;
 
+  // Room for the bytes of a source file, to be read into before prepare(): at least `size` bytes
+  // that hold the first `kept` bytes of the room of an earlier call (kept <= that room's size).
+  // A text that lies in the room is scanned where it is, without a copy.
+  char* file_room(std::size_t size, std::size_t kept = 0);
+
   // Scans, parses, asserts and checks `text`, which must outlive the translation. The screen
   // text so far is in screen(): the phase announcements, and after a syntax error the report up
   // to the key wait (the text after it is kParsingAborted).
@@ -48,6 +53,7 @@ class Translation {
   std::unique_ptr<State> state_;
   std::string screen_;
   std::string message_;
+  std::string text_;  // a text from the room of an earlier translation
 };
 
 // The whole run in one call, for tests, fuzzing and benchmarks: the screen text as the driver

@@ -426,12 +426,13 @@ std::string_view token_text(Kind kind) {
 
 namespace {
 
-bool scan_text(std::string_view text, Symbols& symbols, Tokens& tokens, bool blocks) {
+bool scan_text(std::string_view text, Symbols& symbols, Tokens& tokens, bool blocks, bool padded) {
   if (const void* nul = std::memchr(text.data(), '\0', text.size())) {
     text = text.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - text.data()));
+    // A text cut short at its NUL ends in one.
   }
   tokens.clear();
-  text = tokens.bind(text, &symbols);
+  text = tokens.bind(text, &symbols, padded);
   // Room for as many tokens and names as most texts have; both grow for the others.
   tokens.reserve(text.size() / 2 + 64);
   symbols.expect(text.size() / 8);
@@ -441,14 +442,19 @@ bool scan_text(std::string_view text, Symbols& symbols, Tokens& tokens, bool blo
   return scanned;
 }
 
-}  // namespace
-
-bool scan(std::string_view text, Symbols& symbols, Tokens& tokens) {
-  return scan_text(text, symbols, tokens, true);
+// Only a NUL or a Ctrl-Z after the text ends the scan there.
+bool ends(std::string_view text) {
+  return text.data()[text.size()] == '\0' || text.data()[text.size()] == '\x1a';
 }
 
-bool scan_bytewise(std::string_view text, Symbols& symbols, Tokens& tokens) {
-  return scan_text(text, symbols, tokens, false);
+}  // namespace
+
+bool scan(std::string_view text, Symbols& symbols, Tokens& tokens, bool padded) {
+  return scan_text(text, symbols, tokens, true, padded && ends(text));
+}
+
+bool scan_bytewise(std::string_view text, Symbols& symbols, Tokens& tokens, bool padded) {
+  return scan_text(text, symbols, tokens, false, padded && ends(text));
 }
 
 }  // namespace declgen

@@ -56,17 +56,22 @@ class Tokens {
   // Bytes of NUL kept after the list's copy of the source text.
   static constexpr std::size_t kTextPadding = 64;
 
-  // Where the payloads are: a copy of the source text that the list keeps, followed by
-  // kTextPadding NULs, and the symbol table of the scan. Returns the copy.
-  std::string_view bind(std::string_view text, const Symbols* symbols) {
+  // Where the payloads are: the source text, followed by a NUL or Ctrl-Z and then kTextPadding
+  // readable bytes, and the symbol table of the scan. A text that is not (`padded` false) is
+  // copied, with NULs after it; the list keeps the copy. Returns the text the list refers to.
+  std::string_view bind(std::string_view text, const Symbols* symbols, bool padded = false) {
     release_text();
+    symbols_ = symbols;
+    if (padded) {
+      text_ = text.data();
+      return text;
+    }
     const std::size_t size = text.size() + kTextPadding;
     auto* copy = static_cast<char*>(memory_->allocate(size, 16));
     std::memcpy(copy, text.data(), text.size());
     std::memset(copy + text.size(), 0, kTextPadding);
     text_ = copy;
-    text_size_ = size;
-    symbols_ = symbols;
+    owned_size_ = size;
     return {copy, text.size()};
   }
   std::string_view text(const Token& t) const {
@@ -105,8 +110,9 @@ class Tokens {
 
  private:
   void release_text() {
-    if (text_ != nullptr) memory_->deallocate(const_cast<char*>(text_), text_size_, 16);
+    if (owned_size_ != 0) memory_->deallocate(const_cast<char*>(text_), owned_size_, 16);
     text_ = nullptr;
+    owned_size_ = 0;
   }
   void release() {
     if (data_ != nullptr) memory_->deallocate(data_, capacity_ * sizeof(Token), alignof(Token));
@@ -115,7 +121,7 @@ class Tokens {
 
   std::pmr::memory_resource* memory_;
   const char* text_ = nullptr;
-  std::size_t text_size_ = 0;
+  std::size_t owned_size_ = 0;  // of a copy the list keeps
   const Symbols* symbols_ = nullptr;
   Token* data_ = nullptr;
   std::size_t size_ = 0;

@@ -8,13 +8,13 @@
 namespace declgen {
 namespace {
 
-using ScanFunction = bool (*)(std::string_view, Symbols&, Tokens&);
+using ScanFunction = bool (*)(std::string_view, Symbols&, Tokens&, bool);
 
 // Renders tokens as "kind@pos" or "kind(text)@pos", for compact expectations.
 std::string render(std::string_view text, bool* ok = nullptr, ScanFunction scanner = scan) {
   Symbols symbols;
   Tokens tokens;
-  const bool scanned = scanner(text, symbols, tokens);
+  const bool scanned = scanner(text, symbols, tokens, false);
   if (ok != nullptr) *ok = scanned;
   if (!scanned) return "LEXICAL ERROR";
   static const char* const names[] = {"",     "or",    "comma",  "global", "domains", "preds",
