@@ -37,6 +37,8 @@ class Parser {
  public:
   Parser(const Tokens& tokens, ErrorRecord& errors, Arena& arena)
       : toks_(tokens),
+        tok_(tokens.begin()),
+        count_(tokens.size()),
         errors_(errors),
         arena_(arena),
         sections_(&arena),
@@ -51,14 +53,14 @@ class Parser {
     ListBuilder<DeclSection> sections(sections_);
     while (declsection(sections)) {
     }
-    if (at_ == toks_.size()) return sections.done(arena_);
-    errors_.record_error("Syntax error", toks_[at_].pos);
+    if (at_ == count_) return sections.done(arena_);
+    errors_.record_error("Syntax error", tok_[at_].pos);
     return std::nullopt;
   }
 
  private:
-  const Token* peek() const { return at_ < toks_.size() ? &toks_[at_] : nullptr; }
-  bool next_is(Kind kind) const { return at_ < toks_.size() && toks_[at_].kind == kind; }
+  const Token* peek() const { return at_ < count_ ? &tok_[at_] : nullptr; }
+  bool next_is(Kind kind) const { return at_ < count_ && tok_[at_].kind == kind; }
   bool accept(Kind kind) {
     if (!next_is(kind)) return false;
     ++at_;
@@ -71,7 +73,7 @@ class Parser {
     return false;
   }
 
-  Name take_name() { return toks_.name(toks_[at_++]); }
+  Name take_name() { return toks_.name(tok_[at_++]); }
 
   bool expect_id(Name& out) {
     if (next_is(Kind::id)) {
@@ -84,7 +86,7 @@ class Parser {
 
   bool expect_str(std::string_view& out) {
     if (next_is(Kind::str)) {
-      out = toks_.text(toks_[at_++]);
+      out = toks_.text(tok_[at_++]);
       return true;
     }
     if (const Token* t = peek()) errors_.record_error(expected_message(Kind::str), t->pos);
@@ -209,11 +211,11 @@ class Parser {
       at_ = start;
     }
     // b. a standard domain name, when a token follows that is neither "(" nor ";".
-    if (next_is(Kind::id) && at_ + 1 < toks_.size()) {
-      const Kind after = toks_[at_ + 1].kind;
+    if (next_is(Kind::id) && at_ + 1 < count_) {
+      const Kind after = tok_[at_ + 1].kind;
       if (after != Kind::lpar && after != Kind::or_) {
         for (const auto basic : kBasicNames) {
-          if (toks_.text(toks_[at_]) == basic) {
+          if (toks_.text(tok_[at_]) == basic) {
             const Name n = take_name();
             out.kind = Righthand::basisdom;
             out.name = n;
@@ -401,6 +403,9 @@ class Parser {
   }
 
   const Tokens& toks_;
+  // The list, which does not change while it is parsed.
+  const Token* const tok_;
+  const std::size_t count_;
   ErrorRecord& errors_;
   Arena& arena_;
   std::size_t at_ = 0;

@@ -331,8 +331,7 @@ class Scanner {
     const std::uint64_t last =
         fold_word(Symbols::word_prefix(reinterpret_cast<const char*>(start) + k, n - k));
     std::memcpy(word + k, &last, 8);
-    const std::string_view folded(word, n);
-    if (const Kind kw = keyword(folded); kw != Kind::id) {
+    if (const Kind kw = keyword(word, n); kw != Kind::id) {
       emit(kw, pos);
     } else {
       emit(Kind::id, pos, symbols_.intern_padded(word, n, Symbols::hash_padded(word, n)).id());
@@ -352,10 +351,19 @@ class Scanner {
     return w ^ (upper >> 2);
   }
 
-  // The keyword spelt `word`, or `id`.
-  static Kind keyword(std::string_view word) {
-    auto is = [&](std::string_view k) { return word == k; };
-    switch (word.size()) {
+  // The keyword spelt by the `n` bytes of the padded `word`, or `id`. A keyword is told by its
+  // words: the NULs after the text make a shorter or longer one differ.
+  static Kind keyword(const char* word, std::size_t n) {
+    std::uint64_t w0;
+    std::memcpy(&w0, word, 8);
+    auto is = [&](std::string_view k) {
+      if (w0 != pack(k.substr(0, 8))) return false;
+      if (k.size() <= 8) return true;
+      std::uint64_t w1;
+      std::memcpy(&w1, word + 8, 8);
+      return w1 == pack(k.substr(8));
+    };
+    switch (n) {
       case 2:
         return is("as") ? Kind::as_ : Kind::id;
       case 6:
@@ -371,6 +379,16 @@ class Scanner {
       default:
         return Kind::id;
     }
+  }
+
+  // Up to eight bytes as the word they make in memory, NULs after them.
+  static constexpr std::uint64_t pack(std::string_view k) {
+    std::uint64_t w = 0;
+    for (std::size_t i = 0; i < k.size(); ++i) {
+      const auto byte = static_cast<std::uint64_t>(static_cast<unsigned char>(k[i]));
+      w |= std::endian::native == std::endian::little ? byte << (8 * i) : byte << (56 - 8 * i);
+    }
+    return w;
   }
 
   // A string from the quote at `i`: closed on its line, at most 64 characters.
