@@ -36,6 +36,8 @@ class Name {
                               : std::string_view(record_->text(), record_->length);
   }
   std::uint32_t id() const { return record_ == nullptr ? kNoId : record_->id; }
+  // Symbols::hash_of(text()), which is 0 for the empty text.
+  std::uint32_t hash() const { return record_ == nullptr ? 0 : record_->hash; }
 
   operator std::string_view() const { return text(); }
   bool empty() const { return text().empty(); }
@@ -56,7 +58,23 @@ class Name {
 class Symbols {
  public:
   static constexpr std::size_t kWord = 8;
+  static constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
   static constexpr std::size_t words(std::size_t n) { return (n + kWord - 1) / kWord; }
+
+  // The hash of a text, as hash_padded gives it; also at compile time.
+  static constexpr std::uint32_t hash_of(std::string_view s) {
+    std::uint64_t h = s.size() * kMultiplier;
+    for (std::size_t k = 0; k < s.size(); k += kWord) {
+      std::uint64_t w = 0;
+      for (std::size_t i = 0; i < kWord && k + i < s.size(); ++i) {
+        const auto byte = static_cast<std::uint64_t>(static_cast<unsigned char>(s[k + i]));
+        w |= std::endian::native == std::endian::little ? byte << (8 * i) : byte << (56 - 8 * i);
+      }
+      h = (h ^ w) * kMultiplier;
+      h ^= h >> 32;
+    }
+    return static_cast<std::uint32_t>(h);
+  }
 
   // The hash of a padded text of `n` bytes at `p`.
   static std::uint32_t hash_padded(const char* p, std::size_t n) {
@@ -128,8 +146,6 @@ class Symbols {
   Name name(std::uint32_t id) const { return Name(records_[id]); }
 
  private:
-  static constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
-
   static bool same_words(const char* a, const char* b, std::size_t n) {
     for (std::size_t k = 0; k < n; k += kWord) {
       std::uint64_t x, y;

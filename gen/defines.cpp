@@ -14,7 +14,8 @@ std::int16_t write_functor_defines(Gen g, Name type_name, const Alternatives& al
   for (const auto& a : alts) {
     g.out << "\n#define ";
     write_lower(g.out, type_name);
-    g.out << '_' << a.functor;
+    g.out << '_';
+    write_lower(g.out, a.functor);
     g.out << define_tabs(9 + type_name.size() + 1 + a.functor.size()) << n;
     n = static_cast<std::int16_t>(n + 1);
   }

@@ -21,7 +21,8 @@ void write_proto_name(Gen g, const CPred& p, std::int16_t n) {
   if (p.ext.given) {
     g.out << p.ext.text;
   } else {
-    g.out << p.name << '_' << n;
+    write_lower(g.out, p.name);
+    g.out << '_' << n;
   }
 }
 

@@ -38,12 +38,11 @@ void write_lower(Output& out, std::string_view name) {
 
 namespace {
 
-// The reserved words in a small open-addressing table, built at compile time.
+// The reserved words in a small open-addressing table, built at compile time, placed by the hash
+// the symbol table gives their names.
 constexpr std::size_t kWordSlots = 128;
-constexpr std::size_t word_slot(std::string_view w) {
-  std::size_t h = w.size();
-  for (const char c : w) h = h * 31 + static_cast<unsigned char>(c);
-  return h % kWordSlots;
+constexpr std::size_t word_slot(std::uint32_t hash) {
+  return hash % kWordSlots;
 }
 struct WordTable {
   std::array<std::string_view, kWordSlots> words{};
@@ -52,7 +51,7 @@ struct WordTable {
 constexpr WordTable kWordTable = [] {
   WordTable t;
   auto put = [&t](std::string_view w, FactDb::WordClass c) {
-    std::size_t i = word_slot(w);
+    std::size_t i = word_slot(Symbols::hash_of(w));
     while (!t.words[i].empty()) i = (i + 1) % kWordSlots;
     t.words[i] = w;
     t.classes[i] = c;
@@ -62,8 +61,8 @@ constexpr WordTable kWordTable = [] {
   return t;
 }();
 
-FactDb::WordClass classify(std::string_view lowered) {
-  for (std::size_t i = word_slot(lowered); !kWordTable.words[i].empty(); i = (i + 1) % kWordSlots) {
+FactDb::WordClass classify(std::string_view lowered, std::uint32_t hash) {
+  for (std::size_t i = word_slot(hash); !kWordTable.words[i].empty(); i = (i + 1) % kWordSlots) {
     if (kWordTable.words[i] == lowered) return kWordTable.classes[i];
   }
   return FactDb::WordClass::ordinary;
@@ -77,29 +76,25 @@ bool reserved_in(const FactDb& db, FactDb::WordClass word) {
 }  // namespace
 
 bool is_reserved(const FactDb& db, std::string_view lowered) {
-  return reserved_in(db, classify(lowered));
+  return reserved_in(db, classify(lowered, Symbols::hash_of(lowered)));
 }
 
 void write_selector(FactDb& db, Output& out, Name name) {
-  if (const std::int16_t* k = db.known_selector(name)) {
-    const std::int16_t count = *k;
-    db.set_known_selector(name, static_cast<std::int16_t>(count + 1));
-    write_lower(out, name);
+  const FactDb::Selector s = db.selector(name);
+  write_lower(out, name);
+  if (s.known) {
+    const std::int16_t count = s.count;
+    s.count = static_cast<std::int16_t>(count + 1);
     out << '_' << count;
     return;
   }
   // Whether a name is one of the reserved words depends on its text only: found once per name.
-  FactDb::WordClass word = db.word_class(name);
-  if (word == FactDb::WordClass::unknown) {
-    word = classify(name);
-    db.set_word_class(name, word);
-  }
-  write_lower(out, name);
-  if (reserved_in(db, word)) {
-    db.set_known_selector(name, 1);
+  if (s.word == FactDb::WordClass::unknown) s.word = classify(name, name.hash());
+  if (reserved_in(db, s.word)) {
+    s.count = 1;
     out << "_0";
   } else {
-    db.set_known_selector(name, 0);
+    s.count = 0;
   }
 }
 

@@ -75,16 +75,23 @@ class FactDb {
   }
   bool is_known(Name name) const { return flag(name, kKnown); }
 
-  // known_selector(Name, Count) of the current selector scope. reset_selectors opens a new scope;
-  // the facts of earlier scopes are dropped without visiting each of them.
-  const std::int16_t* known_selector(Name name) const {
-    const Entry* e = find(name);
-    return e != nullptr && e->selector_scope == scope_ ? &e->selector : nullptr;
-  }
-  void set_known_selector(Name name, std::int16_t count) {
+  // How a name counts as a selector, cached per name.
+  enum class WordClass : std::uint8_t { unknown, ordinary, c_word, member_word };
+
+  // The known_selector(Name, Count) fact of the current selector scope, and the word class of the
+  // name, found together: `known` says whether the fact was there; from now on it is, and `count`
+  // is its count. reset_selectors opens a new scope; the facts of earlier scopes are dropped
+  // without visiting each of them.
+  struct Selector {
+    bool known;
+    std::int16_t& count;
+    WordClass& word;
+  };
+  Selector selector(Name name) {
     Entry& e = at(name);
+    const bool known = e.selector_scope == scope_;
     e.selector_scope = scope_;
-    e.selector = count;
+    return {known, e.selector, e.word};
   }
   // Scope numbers are not used again before 2^32 scopes have been opened; 0 is never one.
   void reset_selectors() {
@@ -94,14 +101,6 @@ class FactDb {
   // known_globstruct(Name, Count).
   const std::int16_t* known_globstruct(Name name) const;
   void set_known_globstruct(Name name, std::int16_t count);
-
-  // How a name counts as a selector, cached per name.
-  enum class WordClass : std::uint8_t { unknown, ordinary, c_word, member_word };
-  WordClass word_class(Name name) const {
-    const Entry* e = find(name);
-    return e == nullptr ? WordClass::unknown : e->word;
-  }
-  void set_word_class(Name name, WordClass w) { at(name).word = w; }
 
   // The C type text of fields of a name, as the generator last wrote it; it stays valid until
   // the facts it was derived from change (the known fact is the only one that changes while

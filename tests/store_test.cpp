@@ -109,6 +109,14 @@ TEST(Selectors, CountersAndReservedWords) {
             "next_0 refvar_0 fno_0 next_1 int_0 for_0 ");
 }
 
+// Reserved words are looked up by the hash their names carry from the symbol table.
+TEST(Selectors, NamesCarryTheHashOfTheirText) {
+  Symbols symbols;
+  for (const auto w : {"", "a", "asm", "interrupt", "refvar", "exactly8", "nine_char", "x_1\x81"}) {
+    EXPECT_EQ(symbols.intern(w).hash(), Symbols::hash_of(w)) << w;
+  }
+}
+
 TEST(Selectors, ReservedWords) {
   Arena arena;
   Symbols symbols;
