@@ -321,6 +321,14 @@ class Scanner {
     i += n;
     // The folded copy is padded with NULs to whole words.
     alignas(8) char word[kMaxIdentifier + 8];
+    if (n <= 8) {
+      // Most names: one word, for which the compiler drops the loops below.
+      const std::uint64_t w =
+          fold_word(Symbols::word_prefix(reinterpret_cast<const char*>(start), n));
+      std::memcpy(word, &w, 8);
+      enter(word, n, pos);
+      return;
+    }
     std::size_t k = 0;
     for (; k + 8 < n; k += 8) {
       std::uint64_t w;
@@ -331,6 +339,11 @@ class Scanner {
     const std::uint64_t last =
         fold_word(Symbols::word_prefix(reinterpret_cast<const char*>(start) + k, n - k));
     std::memcpy(word + k, &last, 8);
+    enter(word, n, pos);
+  }
+
+  // The keyword or identifier token of the folded, padded `word` of `n` characters.
+  [[gnu::always_inline]] void enter(const char* word, std::size_t n, std::int16_t pos) {
     if (const Kind kw = keyword(word, n); kw != Kind::id) {
       emit(kw, pos);
     } else {
