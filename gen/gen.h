@@ -21,8 +21,10 @@ void gen_c_types(Gen g);
 void write_prelude(Gen g);
 void write_typedefs(Gen g);
 
-// The C type of a field or parameter of domain `a`, with the separator before its name.
+// The C type of a field or parameter of domain `a`, with the separator before its name: written,
+// or as a text of the facts, padded to whole words, that lasts until the facts of `a` change.
 void write_type(Gen g, Name a);
+std::string_view type_of(Gen g, Name a);
 // One field per domain, `sep` between two fields.
 void write_fields(Gen g, Names args, std::string_view sep);
 

@@ -107,12 +107,10 @@ void gen_typedef(Gen g, Name d, const Righthand& body) {
 
 }  // namespace
 
-void write_type(Gen g, Name a) {
-  // The same domain is written as a type again and again: its text is kept with its facts.
-  if (const std::string_view cached = g.db.type_text(a); !cached.empty()) {
-    g.out.padded(cached.data(), cached.size());
-    return;
-  }
+namespace {
+
+// The type text of a domain not written as a type before (or since its facts changed).
+[[gnu::noinline]] std::string_view new_type_of(Gen g, Name a) {
   // Names have at most 250 characters and no A-Z; their texts are padded to whole words.
   char type[2 * 256];
   std::size_t n = 0;
@@ -139,9 +137,25 @@ void write_type(Gen g, Name a) {
     put_upper(text);
     put(" ");
   }
-  const std::string_view written(type, n);
-  g.db.set_type_text(a, written);
-  g.out << written;
+  g.db.set_type_text(a, std::string_view(type, n));
+  return g.db.type_text(a);
+}
+
+// The same domain is written as a type again and again: its text is kept with its facts.
+[[gnu::always_inline]] inline std::string_view cached_type_of(Gen g, Name a) {
+  if (const std::string_view cached = g.db.type_text(a); !cached.empty()) return cached;
+  return new_type_of(g, a);
+}
+
+}  // namespace
+
+std::string_view type_of(Gen g, Name a) {
+  return cached_type_of(g, a);
+}
+
+void write_type(Gen g, Name a) {
+  const std::string_view type = cached_type_of(g, a);
+  g.out.padded(type.data(), type.size());
 }
 
 void write_fields(Gen g, Names args, std::string_view sep) {

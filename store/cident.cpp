@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cstring>
 
 namespace declgen {
 namespace {
@@ -79,23 +81,51 @@ bool is_reserved(const FactDb& db, std::string_view lowered) {
   return reserved_in(db, classify(lowered, Symbols::hash_of(lowered)));
 }
 
-void write_selector(FactDb& db, Output& out, Name name) {
+namespace {
+
+// The number written after a selector, or -1 for none; the next use of the name in the scope gets
+// the next number.
+[[gnu::always_inline]] inline std::int16_t take_selector(FactDb& db, Name name) {
   const FactDb::Selector s = db.selector(name);
-  write_lower(out, name);
   if (s.known) {
     const std::int16_t count = s.count;
     s.count = static_cast<std::int16_t>(count + 1);
-    out << '_' << count;
-    return;
+    return count;
   }
   // Whether a name is one of the reserved words depends on its text only: found once per name.
   if (s.word == FactDb::WordClass::unknown) s.word = classify(name, name.hash());
   if (reserved_in(db, s.word)) {
     s.count = 1;
-    out << "_0";
-  } else {
-    s.count = 0;
+    return 0;
   }
+  s.count = 0;
+  return -1;
+}
+
+}  // namespace
+
+void write_selector(FactDb& db, Output& out, Name name) {
+  const std::int16_t n = take_selector(db, name);
+  write_lower(out, name);
+  if (n >= 0) out << '_' << n;
+}
+
+std::string_view selector_text(FactDb& db, Name name) {
+  const std::int16_t n = take_selector(db, name);
+  char number[8];
+  std::size_t digits = 0;
+  if (n >= 0) {
+    number[0] = '_';
+    digits = static_cast<std::size_t>(std::to_chars(number + 1, number + 8, n).ptr - number);
+  }
+  const std::string_view text = name;
+  const std::size_t size = text.size() + digits;
+  const std::size_t whole = (size + 7) / 8 * 8;
+  char* copy = static_cast<char*>(db.arena().allocate_bytes(whole, 8));
+  std::memcpy(copy, text.data(), text.size());
+  std::memcpy(copy + text.size(), number, digits);
+  std::memset(copy + size, 0, whole - size);
+  return {copy, size};
 }
 
 }  // namespace declgen

@@ -30,6 +30,8 @@ bool is_reserved(const FactDb& db, std::string_view lowered);
 // Writes the selector (member or parameter name) for `name` in the current scope: the name, then
 // name_0, name_1 ... on repeated use; a reserved name starts at name_0.
 void write_selector(FactDb& db, Output& out, Name name);
+// The same selector as a text in the arena of the facts, padded to whole words.
+std::string_view selector_text(FactDb& db, Name name);
 inline void reset_selectors(FactDb& db) {
   db.reset_selectors();
 }
