@@ -1,9 +1,11 @@
-// The declgen binary where the host matters: the key wait on a terminal and a failed write.
+// The declgen binary where the host matters: the key wait on a terminal, a source that is not a
+// regular file, and a failed write.
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -135,6 +137,46 @@ TEST(Driver, FailedWriteKeepsTheOldFile) {
   EXPECT_EQ(err, "declgen: cannot write BIG.C: File too large\n");
   EXPECT_EQ(dir.read("BIG.C"), "old contents\n");
   EXPECT_EQ(dir.files(), (std::vector<std::string>{"BIG.C", "BIG.PRO"}));
+}
+
+// A source whose size is not known beforehand (here a pipe) is read to its end all the same.
+TEST(Driver, SourceFromAPipe) {
+  TempDir dir;
+  std::string source = "global domains\n";
+  for (int i = 0; i < 2000; ++i) source += "  d" + std::to_string(i) + " = f(integer, real)\n";
+  source += "global predicates\n  p(d1999) - (i) language c\n";
+  ASSERT_LT(source.size(), 65520u);
+  dir.write("REG.PRO", source);
+  ASSERT_EQ(mkfifo((dir.path() / "PIPE.PRO").c_str(), 0600), 0);
+
+  auto run = [&](const char* name) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      if (chdir(dir.path().c_str()) != 0) _exit(127);
+      const int null = open("/dev/null", O_WRONLY);
+      dup2(null, 1);
+      execl(DECLGEN_BIN, DECLGEN_BIN, name, nullptr);
+      _exit(127);
+    }
+    return pid;
+  };
+  const pid_t pipe_run = run("pipe");
+  {
+    // Written in pieces, as a slow writer would.
+    std::ofstream fifo(dir.path() / "PIPE.PRO", std::ios::binary);
+    for (std::size_t at = 0; at < source.size(); at += 4000) {
+      fifo << source.substr(at, 4000) << std::flush;
+    }
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pipe_run, &status, 0), pipe_run);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const pid_t regular_run = run("reg");
+  ASSERT_EQ(waitpid(regular_run, &status, 0), regular_run);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const std::string c = dir.read("PIPE.C");
+  EXPECT_NE(c.find("} D1999;"), std::string::npos);
+  EXPECT_EQ(c, dir.read("REG.C"));
 }
 
 }  // namespace
