@@ -366,7 +366,7 @@ class Scanner {
 
   // The keyword spelt by the `n` bytes of the padded `word`, or `id`. A keyword is told by its
   // words: the NULs after the text make a shorter or longer one differ.
-  static Kind keyword(const char* word, std::size_t n) {
+  [[gnu::always_inline]] static Kind keyword(const char* word, std::size_t n) {
     std::uint64_t w0;
     std::memcpy(&w0, word, 8);
     auto is = [&](std::string_view k) {
