@@ -111,12 +111,17 @@ namespace {
 
 // The type text of a domain not written as a type before (or since its facts changed).
 [[gnu::noinline]] std::string_view new_type_of(Gen g, Name a) {
-  // Names have at most 250 characters and no A-Z; their texts are padded to whole words.
+  // Names have at most 250 characters and no A-Z; their texts are padded to whole words, and so
+  // is the type text.
   char type[2 * 256];
   std::size_t n = 0;
   auto put = [&](std::string_view text) {
     std::memcpy(type + n, text.data(), text.size());
     n += text.size();
+  };
+  auto put_name = [&](std::string_view name) {
+    for (std::size_t k = 0; k < name.size(); k += 8) std::memcpy(type + n + k, name.data() + k, 8);
+    n += name.size();
   };
   auto put_upper = [&](std::string_view name) {
     copy_upper_padded(type + n, name.data(), name.size());
@@ -129,7 +134,7 @@ namespace {
       put_upper(text);
     } else {
       put("struct ");
-      put(text);
+      put_name(text);
       put("_struct");
     }
     put(" *");
@@ -137,8 +142,8 @@ namespace {
     put_upper(text);
     put(" ");
   }
-  g.db.set_type_text(a, std::string_view(type, n));
-  return g.db.type_text(a);
+  std::memset(type + n, 0, 8);
+  return g.db.set_type_text(a, std::string_view(type, n));
 }
 
 // The same domain is written as a type again and again: its text is kept with its facts.

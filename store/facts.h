@@ -111,14 +111,15 @@ class FactDb {
                                                    : std::string_view(e->type_text, e->type_length);
   }
   // The copy is followed by NULs up to a whole eight-byte word, as names are.
-  void set_type_text(Name name, std::string_view text) {
+  // `text` is padded likewise. Returns the copy.
+  std::string_view set_type_text(Name name, std::string_view text) {
     const std::size_t whole = (text.size() + 7) / 8 * 8;
     char* copy = static_cast<char*>(arena_.allocate_bytes(whole, 8));
-    std::memcpy(copy, text.data(), text.size());
-    std::memset(copy + text.size(), 0, whole - text.size());
+    std::memcpy(copy, text.data(), whole);
     Entry& e = at(name);
     e.type_text = copy;
     e.type_length = static_cast<std::uint32_t>(text.size());
+    return {copy, text.size()};
   }
 
   bool pro_resnames = false;
