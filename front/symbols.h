@@ -164,7 +164,8 @@ class Symbols {
     r->id = static_cast<std::uint32_t>(records_.size());
     r->hash = h;
     r->length = static_cast<std::uint32_t>(n);
-    std::memcpy(const_cast<char*>(r->text()), p, padded);
+    char* text = const_cast<char*>(r->text());
+    for (std::size_t k = 0; k < padded; k += kWord) std::memcpy(text + k, p + k, kWord);
     records_.push_back(r);
     if (records_.size() * 2 > slots_.size()) {
       grow();
