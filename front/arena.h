@@ -1,5 +1,6 @@
-// The memory of one translation: a bump allocator from which the tokens, the tree, the symbols
-// and the facts are all taken, released all together with it.
+// The memory of one translation: a bump allocator from which the source text, the tokens, the
+// tree, the symbols, the facts and the output buffer are all taken, released all together with
+// it.
 //
 // A translation touches about fifteen bytes for every byte of its input. For a large input the
 // first block is one large region, backed by a huge page where the system offers them, so that
