@@ -9,6 +9,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "front/words.h"
+
 namespace declgen {
 namespace {
 
@@ -353,15 +355,7 @@ class Scanner {
 
   // The bytes of `w` with A-Z turned into a-z, every other byte unchanged.
   static std::uint64_t fold_word(std::uint64_t w) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101u;
-    constexpr std::uint64_t kHigh = 0x8080808080808080u;
-    const std::uint64_t low7 = w & ~kHigh;
-    // The high bit of each byte says whether its low seven bits are at least "A", and above "Z";
-    // no sum carries into the next byte.
-    const std::uint64_t from_a = low7 + (0x80 - 'A') * kOnes;
-    const std::uint64_t past_z = low7 + (0x80 - 'Z' - 1) * kOnes;
-    const std::uint64_t upper = (from_a ^ past_z) & ~w & kHigh;
-    return w ^ (upper >> 2);
+    return flip_case(w, 'A', 'Z');
   }
 
   // The keyword spelt by the `n` bytes of the padded `word`, or `id`. A keyword is told by its

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "front/words.h"
+
 namespace declgen {
 
 // The case mapping of C names: a-z to A-Z and A-Z to a-z, every other byte unchanged.
@@ -21,15 +23,7 @@ constexpr char to_lower(char c) {
 
 // The eight bytes of `w` with a-z turned into A-Z, every other byte unchanged.
 constexpr std::uint64_t upper_word(std::uint64_t w) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101u;
-  constexpr std::uint64_t kHigh = 0x8080808080808080u;
-  const std::uint64_t low7 = w & ~kHigh;
-  // The high bit of each byte says whether its low seven bits are at least "a", and above "z";
-  // no sum carries into the next byte.
-  const std::uint64_t from_a = low7 + (0x80 - 'a') * kOnes;
-  const std::uint64_t past_z = low7 + (0x80 - 'z' - 1) * kOnes;
-  const std::uint64_t lower = (from_a ^ past_z) & ~w & kHigh;
-  return w ^ (lower >> 2);
+  return flip_case(w, 'a', 'z');
 }
 
 // The `n` bytes at `p`, which are followed by NULs up to a whole eight-byte word, with a-z turned
