@@ -84,7 +84,11 @@ class Output {
     const std::size_t whole = (n + 7) / 8 * 8;
     if (whole > kChunk - used_) return write_long(std::string_view(p, n));
     char* out = buf_ + used_;
-    for (std::size_t k = 0; k < whole; k += 8) std::memcpy(out + k, p + k, 8);
+    if (n <= 8) {
+      std::memcpy(out, p, 8);  // most names
+    } else {
+      for (std::size_t k = 0; k < whole; k += 8) std::memcpy(out + k, p + k, 8);
+    }
     used_ += n;
     return *this;
   }

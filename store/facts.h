@@ -115,7 +115,7 @@ class FactDb {
   std::string_view set_type_text(Name name, std::string_view text) {
     const std::size_t whole = (text.size() + 7) / 8 * 8;
     char* copy = static_cast<char*>(arena_.allocate_bytes(whole, 8));
-    std::memcpy(copy, text.data(), whole);
+    for (std::size_t k = 0; k < whole; k += 8) std::memcpy(copy + k, text.data() + k, 8);
     Entry& e = at(name);
     e.type_text = copy;
     e.type_length = static_cast<std::uint32_t>(text.size());
