@@ -149,8 +149,12 @@ class FactDb {
 
   Entry& at(Name name) {
     const std::size_t id = name.id();
-    if (id >= entries_.size()) entries_.resize(std::max(symbols_.size() + 64, id + 1));
+    if (id >= entries_.size()) grow(id);
     return entries_[id];
+  }
+  // Room for the facts of every name so far, and of `id`; kept out of the callers' way.
+  [[gnu::noinline]] void grow(std::size_t id) {
+    entries_.resize(std::max(symbols_.size() + 64, id + 1));
   }
   const Entry* find(Name name) const {
     return name.id() < entries_.size() ? &entries_[name.id()] : nullptr;
