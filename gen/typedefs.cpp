@@ -8,7 +8,7 @@ namespace declgen {
 namespace {
 
 // The structure tag of a list or compound domain.
-void write_tag(Gen g, Name d) {
+[[gnu::always_inline]] inline void write_tag(Gen g, Name d) {
   write_lower(g.out, d);
   g.out << "_struct";
 }
@@ -46,7 +46,7 @@ void write_union(Gen g, const Alternatives& alts) {
   }
 }
 
-void gen_typedef(Gen g, Name d, const Righthand& body) {
+[[gnu::always_inline]] inline void gen_typedef(Gen g, Name d, const Righthand& body) {
   reset_selectors(g.db);
   switch (body.kind) {
     case Righthand::basisdom:

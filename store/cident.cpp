@@ -70,44 +70,14 @@ FactDb::WordClass classify(std::string_view lowered, std::uint32_t hash) {
   return FactDb::WordClass::ordinary;
 }
 
-bool reserved_in(const FactDb& db, FactDb::WordClass word) {
-  return word == FactDb::WordClass::c_word ||
-         (word == FactDb::WordClass::member_word && db.pro_resnames);
-}
-
 }  // namespace
 
 bool is_reserved(const FactDb& db, std::string_view lowered) {
   return reserved_in(db, classify(lowered, Symbols::hash_of(lowered)));
 }
 
-namespace {
-
-// The number written after a selector, or -1 for none; the next use of the name in the scope gets
-// the next number.
-[[gnu::always_inline]] inline std::int16_t take_selector(FactDb& db, Name name) {
-  const FactDb::Selector s = db.selector(name);
-  if (s.known) {
-    const std::int16_t count = s.count;
-    s.count = static_cast<std::int16_t>(count + 1);
-    return count;
-  }
-  // Whether a name is one of the reserved words depends on its text only: found once per name.
-  if (s.word == FactDb::WordClass::unknown) s.word = classify(name, name.hash());
-  if (reserved_in(db, s.word)) {
-    s.count = 1;
-    return 0;
-  }
-  s.count = 0;
-  return -1;
-}
-
-}  // namespace
-
-void write_selector(FactDb& db, Output& out, Name name) {
-  const std::int16_t n = take_selector(db, name);
-  write_lower(out, name);
-  if (n >= 0) out << '_' << n;
+FactDb::WordClass word_class_of(Name name) {
+  return classify(name, name.hash());
 }
 
 std::string_view selector_text(FactDb& db, Name name) {
