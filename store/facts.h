@@ -201,4 +201,37 @@ class FactDb::DomRange {
   std::uint32_t first_;
 };
 
+inline FactDb::DomRange FactDb::doms(Name name) const {
+  const Entry* e = find(name);
+  return {this, e == nullptr ? kNone : e->first_dom};
+}
+
+inline const Righthand* FactDb::first_dom(Name name) const {
+  const Entry* e = find(name);
+  return e == nullptr || e->first_dom == kNone ? nullptr : dom_facts_[e->first_dom].body;
+}
+
+inline void FactDb::add_dom(Name name, const Righthand* body) {
+  // Reserved once for the likely count, so that the arena holds no outgrown copies.
+  if (dom_facts_.capacity() == 0) dom_facts_.reserve(symbols_.size() + 16);
+  const auto index = static_cast<std::uint32_t>(dom_facts_.size());
+  dom_facts_.push_back({body, kNone});
+  Entry& e = at(name);
+  if (e.last_dom == kNone) {
+    e.first_dom = index;
+  } else {
+    dom_facts_[e.last_dom].next = index;
+  }
+  e.last_dom = index;
+}
+
+inline bool FactDb::add_referred(Name name) {
+  Entry& e = at(name);
+  if ((e.flags & kReferred) != 0) return false;
+  if (referred_.capacity() == 0) referred_.reserve(symbols_.size() + 16);
+  e.flags |= kReferred;
+  referred_.push_back(name);
+  return true;
+}
+
 }  // namespace declgen
