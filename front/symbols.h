@@ -101,7 +101,7 @@ class Symbols {
   }
 
   explicit Symbols(std::pmr::memory_resource* memory = std::pmr::get_default_resource())
-      : texts_(memory), records_(memory), slots_(memory) {
+      : memory_(memory), blocks_(memory), records_(memory), slots_(memory) {
     records_.reserve(512);
     slots_.assign(1024, 0);
     mask_ = slots_.size() - 1;
@@ -159,8 +159,7 @@ class Symbols {
   // A text not in the table yet; the table is kept at most half full.
   [[gnu::noinline]] Name add(const char* p, std::size_t n, std::uint32_t h) {
     const std::size_t padded = words(n) * kWord;
-    auto* r = static_cast<SymbolRecord*>(
-        texts_.allocate(sizeof(SymbolRecord) + padded, alignof(SymbolRecord)));
+    auto* r = static_cast<SymbolRecord*>(take(sizeof(SymbolRecord) + padded));
     r->id = static_cast<std::uint32_t>(records_.size());
     r->hash = h;
     r->length = static_cast<std::uint32_t>(n);
@@ -189,7 +188,39 @@ class Symbols {
     mask_ = mask;
   }
 
-  std::pmr::monotonic_buffer_resource texts_;
+  // The records with their texts, in blocks taken from `memory_` and given back with the table.
+  static_assert(alignof(SymbolRecord) <= 4 && sizeof(SymbolRecord) % 4 == 0);
+  void* take(std::size_t bytes) {
+    if (bytes > left_) refill(bytes);
+    void* p = next_;
+    next_ += bytes;
+    left_ -= bytes;
+    return p;
+  }
+  [[gnu::noinline]] void refill(std::size_t bytes) {
+    constexpr std::size_t kBlock = 64 * 1024;
+    const std::size_t size = bytes > kBlock ? bytes : kBlock;
+    next_ = static_cast<char*>(memory_->allocate(size, 8));
+    left_ = size;
+    blocks_.push_back({next_, size});
+  }
+  struct Block {
+    char* at;
+    std::size_t size;
+  };
+
+ public:
+  ~Symbols() {
+    for (const Block& b : blocks_) memory_->deallocate(b.at, b.size, 8);
+  }
+  Symbols(const Symbols&) = delete;
+  Symbols& operator=(const Symbols&) = delete;
+
+ private:
+  std::pmr::memory_resource* memory_;
+  std::pmr::vector<Block> blocks_;
+  char* next_ = nullptr;
+  std::size_t left_ = 0;
   std::pmr::vector<const SymbolRecord*> records_;
   std::pmr::vector<std::uint32_t> slots_;  // 0: empty, else the record's index + 1
   std::size_t mask_;
