@@ -325,8 +325,7 @@ class Scanner {
     alignas(8) char word[kMaxIdentifier + 8];
     if (n <= 8) {
       // Most names: one word, for which the compiler drops the loops below.
-      const std::uint64_t w =
-          fold_word(Symbols::word_prefix(reinterpret_cast<const char*>(start), n));
+      const std::uint64_t w = fold_word(word_prefix(reinterpret_cast<const char*>(start), n));
       std::memcpy(word, &w, 8);
       enter(word, n, pos);
       return;
@@ -339,7 +338,7 @@ class Scanner {
       std::memcpy(word + k, &w, 8);
     }
     const std::uint64_t last =
-        fold_word(Symbols::word_prefix(reinterpret_cast<const char*>(start) + k, n - k));
+        fold_word(word_prefix(reinterpret_cast<const char*>(start) + k, n - k));
     std::memcpy(word + k, &last, 8);
     enter(word, n, pos);
   }
@@ -364,11 +363,11 @@ class Scanner {
     std::uint64_t w0;
     std::memcpy(&w0, word, 8);
     auto is = [&](std::string_view k) {
-      if (w0 != pack(k.substr(0, 8))) return false;
+      if (w0 != word_of(k)) return false;
       if (k.size() <= 8) return true;
       std::uint64_t w1;
       std::memcpy(&w1, word + 8, 8);
-      return w1 == pack(k.substr(8));
+      return w1 == word_of(k.substr(8));
     };
     switch (n) {
       case 2:
@@ -386,16 +385,6 @@ class Scanner {
       default:
         return Kind::id;
     }
-  }
-
-  // Up to eight bytes as the word they make in memory, NULs after them.
-  static constexpr std::uint64_t pack(std::string_view k) {
-    std::uint64_t w = 0;
-    for (std::size_t i = 0; i < k.size(); ++i) {
-      const auto byte = static_cast<std::uint64_t>(static_cast<unsigned char>(k[i]));
-      w |= std::endian::native == std::endian::little ? byte << (8 * i) : byte << (56 - 8 * i);
-    }
-    return w;
   }
 
   // A string from the quote at `i`: closed on its line, at most 64 characters.

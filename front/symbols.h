@@ -2,7 +2,6 @@
 // about a name are found by index.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory_resource>
@@ -10,6 +9,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "front/words.h"
 
 namespace declgen {
 
@@ -53,26 +54,15 @@ class Name {
 // An open-addressing hash table from texts to their numbers. It keeps its own copy of every
 // text it is given.
 //
-// Texts are handled in eight-byte words: a copy is followed by NULs up to a whole word, and a
-// padded text is one whose bytes after its end up to a whole word are NULs too.
+// Texts are handled in eight-byte words: a copy is padded (front/words.h).
 class Symbols {
  public:
-  static constexpr std::size_t kWord = 8;
   static constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
-  static constexpr std::size_t words(std::size_t n) { return (n + kWord - 1) / kWord; }
 
   // The hash of a text, as hash_padded gives it; also at compile time.
   static constexpr std::uint32_t hash_of(std::string_view s) {
     std::uint64_t h = s.size() * kMultiplier;
-    for (std::size_t k = 0; k < s.size(); k += kWord) {
-      std::uint64_t w = 0;
-      for (std::size_t i = 0; i < kWord && k + i < s.size(); ++i) {
-        const auto byte = static_cast<std::uint64_t>(static_cast<unsigned char>(s[k + i]));
-        w |= std::endian::native == std::endian::little ? byte << (8 * i) : byte << (56 - 8 * i);
-      }
-      h = (h ^ w) * kMultiplier;
-      h ^= h >> 32;
-    }
+    for (std::size_t k = 0; k < s.size(); k += kWord) h = step(h, word_of(s.substr(k)));
     return static_cast<std::uint32_t>(h);
   }
 
@@ -82,22 +72,9 @@ class Symbols {
     for (std::size_t k = 0; k < n; k += kWord) {
       std::uint64_t w;
       std::memcpy(&w, p + k, kWord);
-      h = (h ^ w) * kMultiplier;
-      h ^= h >> 32;
+      h = step(h, w);
     }
     return static_cast<std::uint32_t>(h);
-  }
-
-  // The first `n` bytes of the word at `p` and NULs after them (0 < n <= 8).
-  static std::uint64_t word_prefix(const char* p, std::size_t n) {
-    std::uint64_t w;
-    std::memcpy(&w, p, kWord);
-    if (n == kWord) return w;
-    if constexpr (std::endian::native == std::endian::little) {
-      return w & (~std::uint64_t{0} >> (64 - 8 * n));
-    } else {
-      return w & (~std::uint64_t{0} << (64 - 8 * n));
-    }
   }
 
   explicit Symbols(std::pmr::memory_resource* memory = std::pmr::get_default_resource())
@@ -116,7 +93,7 @@ class Symbols {
       return intern_padded(padded, text.size(), hash_padded(padded, text.size()));
     }
     std::string padded(text);
-    padded.resize(words(text.size()) * kWord, '\0');
+    padded.resize(whole_words(text.size()), '\0');
     return intern_padded(padded.data(), text.size(), hash_padded(padded.data(), text.size()));
   }
 
@@ -146,6 +123,11 @@ class Symbols {
   Name name(std::uint32_t id) const { return Name(records_[id]); }
 
  private:
+  static constexpr std::uint64_t step(std::uint64_t h, std::uint64_t w) {
+    h = (h ^ w) * kMultiplier;
+    return h ^ (h >> 32);
+  }
+
   static bool same_words(const char* a, const char* b, std::size_t n) {
     for (std::size_t k = 0; k < n; k += kWord) {
       std::uint64_t x, y;
@@ -158,13 +140,12 @@ class Symbols {
 
   // A text not in the table yet; the table is kept at most half full.
   [[gnu::noinline]] Name add(const char* p, std::size_t n, std::uint32_t h) {
-    const std::size_t padded = words(n) * kWord;
+    const std::size_t padded = whole_words(n);
     auto* r = static_cast<SymbolRecord*>(take(sizeof(SymbolRecord) + padded));
     r->id = static_cast<std::uint32_t>(records_.size());
     r->hash = h;
     r->length = static_cast<std::uint32_t>(n);
-    char* text = const_cast<char*>(r->text());
-    for (std::size_t k = 0; k < padded; k += kWord) std::memcpy(text + k, p + k, kWord);
+    copy_words(const_cast<char*>(r->text()), p, n);
     records_.push_back(r);
     if (records_.size() * 2 > slots_.size()) {
       grow();

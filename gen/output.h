@@ -81,13 +81,12 @@ class Output {
   // The `n` bytes at `p`, which are followed by NULs up to a whole eight-byte word: copied a word
   // at a time.
   [[gnu::always_inline]] Output& padded(const char* p, std::size_t n) {
-    const std::size_t whole = (n + 7) / 8 * 8;
-    if (whole > kChunk - used_) return write_long(std::string_view(p, n));
+    if (whole_words(n) > kChunk - used_) return write_long(std::string_view(p, n));
     char* out = buf_ + used_;
     if (n <= 8) {
       std::memcpy(out, p, 8);  // most names
     } else {
-      for (std::size_t k = 0; k < whole; k += 8) std::memcpy(out + k, p + k, 8);
+      copy_words(out, p, n);
     }
     used_ += n;
     return *this;
@@ -107,8 +106,7 @@ class Output {
 
   // The same with a-z turned into A-Z.
   [[gnu::always_inline]] Output& padded_upper(const char* p, std::size_t n) {
-    const std::size_t whole = (n + 7) / 8 * 8;
-    if (whole > kChunk - used_) return upper(std::string_view(p, n));
+    if (whole_words(n) > kChunk - used_) return upper(std::string_view(p, n));
     copy_upper_padded(buf_ + used_, p, n);
     used_ += n;
     return *this;

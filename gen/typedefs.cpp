@@ -120,7 +120,7 @@ namespace {
     n += text.size();
   };
   auto put_name = [&](std::string_view name) {
-    for (std::size_t k = 0; k < name.size(); k += 8) std::memcpy(type + n + k, name.data() + k, 8);
+    copy_words(type + n, name.data(), name.size());
     n += name.size();
   };
   auto put_upper = [&](std::string_view name) {

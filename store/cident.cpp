@@ -90,8 +90,8 @@ std::string_view selector_text(FactDb& db, Name name) {
   }
   const std::string_view text = name;
   const std::size_t size = text.size() + digits;
-  const std::size_t whole = (size + 7) / 8 * 8;
-  char* copy = static_cast<char*>(db.arena().allocate_bytes(whole, 8));
+  const std::size_t whole = whole_words(size);
+  char* copy = static_cast<char*>(db.arena().allocate_bytes(whole, kWord));
   std::memcpy(copy, text.data(), text.size());
   std::memcpy(copy + text.size(), number, digits);
   std::memset(copy + size, 0, whole - size);

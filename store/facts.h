@@ -113,9 +113,8 @@ class FactDb {
   // The copy is followed by NULs up to a whole eight-byte word, as names are.
   // `text` is padded likewise. Returns the copy.
   std::string_view set_type_text(Name name, std::string_view text) {
-    const std::size_t whole = (text.size() + 7) / 8 * 8;
-    char* copy = static_cast<char*>(arena_.allocate_bytes(whole, 8));
-    for (std::size_t k = 0; k < whole; k += 8) std::memcpy(copy + k, text.data() + k, 8);
+    char* copy = static_cast<char*>(arena_.allocate_bytes(whole_words(text.size()), kWord));
+    copy_words(copy, text.data(), text.size());
     Entry& e = at(name);
     e.type_text = copy;
     e.type_length = static_cast<std::uint32_t>(text.size());
