@@ -104,17 +104,13 @@ class Output {
     return *this;
   }
 
-  // The same with a-z turned into A-Z.
+  // The same with a-z turned into A-Z, for a text shorter than the buffer.
   [[gnu::always_inline]] Output& padded_upper(const char* p, std::size_t n) {
-    if (whole_words(n) > kChunk - used_) return upper(std::string_view(p, n));
+    if (whole_words(n) > kChunk - used_) flush();
     copy_upper_padded(buf_ + used_, p, n);
     used_ += n;
     return *this;
   }
-
-  // The text with a-z turned into A-Z, or with A-Z turned into a-z; other bytes unchanged.
-  Output& upper(std::string_view text) { return mapped(text, kCase.upper); }
-  Output& lower(std::string_view text) { return mapped(text, kCase.lower); }
 
   void flush() {
     if (used_ == 0) return;
@@ -155,31 +151,6 @@ class Output {
       out[n / 2] = in[n / 2];
       out[n - 1] = in[n - 1];
     }
-  }
-
-  struct CaseTables {
-    char upper[256];
-    char lower[256];
-  };
-  static constexpr CaseTables kCase = [] {
-    CaseTables t{};
-    for (int i = 0; i < 256; ++i) {
-      t.upper[i] = to_upper(static_cast<char>(i));
-      t.lower[i] = to_lower(static_cast<char>(i));
-    }
-    return t;
-  }();
-
-  Output& mapped(std::string_view text, const char (&table)[256]) {
-    while (!text.empty()) {
-      if (used_ == kChunk) flush();
-      const std::size_t n = std::min(text.size(), kChunk - used_);
-      char* out = buf_ + used_;
-      for (std::size_t i = 0; i < n; ++i) out[i] = table[static_cast<unsigned char>(text[i])];
-      used_ += n;
-      text.remove_prefix(n);
-    }
-    return *this;
   }
 
   TextSink& sink_;

@@ -30,14 +30,6 @@ std::string lower(std::string_view name) {
   return s;
 }
 
-void write_upper(Output& out, std::string_view name) {
-  out.upper(name);
-}
-
-void write_lower(Output& out, std::string_view name) {
-  out.lower(name);
-}
-
 namespace {
 
 // The reserved words in a small open-addressing table, built at compile time, placed by the hash

@@ -12,8 +12,6 @@ namespace declgen {
 // a-z to A-Z (upper) and A-Z to a-z (lower); every other byte stays as it is.
 std::string upper(std::string_view name);
 std::string lower(std::string_view name);
-void write_upper(Output& out, std::string_view name);
-void write_lower(Output& out, std::string_view name);
 // Names have no A-Z: lowering one is writing it. Their texts are padded to whole words.
 inline void write_lower(Output& out, Name name) {
   const std::string_view text = name.text();
