@@ -58,7 +58,7 @@ namespace {
 // o, per parameter; the prototypes could not be written otherwise.
 std::optional<std::string> check_flow_patterns(const FactDb& db) {
   for (const auto& p : db.cpreds()) {
-    if ((p.language != "c" && p.language != "pascal") || !p.parms.has_parms) continue;
+    if (!has_prototypes(p.language) || !p.parms.has_parms) continue;
     const Names& domains = p.parms.names;
     for (const Flows& flows : p.flowpatterns) {
       const bool fits =

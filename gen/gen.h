@@ -37,6 +37,8 @@ std::string_view define_tabs(std::size_t line_length);
 void write_token_table(Gen g, std::string_view type_name, const Alternatives& alts,
                        std::int16_t count);
 
+// Whether predicates of `language` get prototypes: c and pascal ones do.
+bool has_prototypes(Name language);
 // One prototype per flow pattern of every c or pascal predicate.
 void gen_prototypes(Gen g);
 // The prototypes of one predicate; false (and nothing written) for another language.

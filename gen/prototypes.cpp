@@ -5,19 +5,16 @@
 #include "store/cident.h"
 
 namespace declgen {
+
+bool has_prototypes(Name language) {
+  return language == "c" || language == "pascal";
+}
+
 namespace {
 
-// Writes the calling convention of a prototype; fails, writing nothing, for a language that
-// gets no prototype.
-bool write_call_conv(Gen g, Name language) {
-  if (language == "pascal") {
-    g.out << "\n\nvoid far pascal ";
-  } else if (language == "c") {
-    g.out << "\n\nvoid far cdecl ";
-  } else {
-    return false;
-  }
-  return true;
+// The start of a prototype, with the calling convention of its language.
+void write_call_conv(Gen g, Name language) {
+  g.out << (language == "pascal" ? "\n\nvoid far pascal " : "\n\nvoid far cdecl ");
 }
 
 void write_proto_name(Gen g, const CPred& p, std::int16_t n) {
@@ -72,13 +69,13 @@ std::span<const Param> params_of(Gen g, Names domains) {
 // The prototypes of one predicate: one per flow pattern, or one without parameters for a
 // predicate without parameter list. Fails for a language other than c and pascal.
 bool write_prototypes(Gen g, const CPred& p) {
+  if (!has_prototypes(p.language)) return false;
   if (!p.parms.has_parms) {
-    if (!write_call_conv(g, p.language)) return false;
+    write_call_conv(g, p.language);
     write_proto_name(g, p, 0);
     g.out << "();";
     return true;
   }
-  if (p.language != "c" && p.language != "pascal") return false;
   std::span<const Param> params;
   if (p.flowpatterns.size() > 1) params = params_of(g, p.parms.names);
   std::int16_t n = 0;
