@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -194,6 +195,31 @@ class FileSink final : public TextSink {
 
 }  // namespace
 
+namespace {
+
+// Puts the complete file `tmp` in the place of `path`. A regular file there is first swapped
+// with the new one and then removed under the temporary name: a rename that replaces a file
+// makes ext4 force the new file's data out to the disk at once, which costs more than all the
+// rest of the writing, and an exchange does not. Anything else at `path`, or a file system
+// without exchanges, gets the plain rename. Returns 0 or an errno value.
+int put_in_place(const std::string& tmp, const std::string& path, bool regular_there) {
+#ifdef RENAME_EXCHANGE
+  if (regular_there &&
+      renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0) {
+    if (unlink(tmp.c_str()) == 0) return 0;
+    // What was swapped out cannot be removed: it goes back, and the rename decides.
+    if (renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) != 0) {
+      return errno;
+    }
+  }
+#else
+  (void)regular_there;
+#endif
+  return rename(tmp.c_str(), path.c_str()) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
 std::optional<std::string> write_file_replacing(const std::string& path,
                                                 const std::function<void(TextSink&)>& produce) {
   const std::size_t slash = path.rfind('/');
@@ -205,8 +231,9 @@ std::optional<std::string> write_file_replacing(const std::string& path,
 
   // The new file gets the permissions of the one it replaces, or those of a newly created one.
   struct stat st;
+  const bool regular_there = lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
   mode_t mode;
-  if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+  if (regular_there || (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))) {
     mode = st.st_mode & 07777;
   } else {
     const mode_t mask = umask(0);
@@ -219,7 +246,7 @@ std::optional<std::string> write_file_replacing(const std::string& path,
   int err = sink.error();
   if (err == 0 && fchmod(fd, mode) != 0) err = errno;
   if (close(fd) != 0 && err == 0) err = errno;
-  if (err == 0 && rename(tmp.c_str(), path.c_str()) != 0) err = errno;
+  if (err == 0) err = put_in_place(tmp, path, regular_there);
   if (err != 0) {
     unlink(tmp.c_str());
     return std::string(std::strerror(err));

@@ -139,6 +139,48 @@ TEST(Driver, FailedWriteKeepsTheOldFile) {
   EXPECT_EQ(dir.files(), (std::vector<std::string>{"BIG.C", "BIG.PRO"}));
 }
 
+// What stands at the output name is replaced whole: a file (whose permissions the new one keeps,
+// while another link to it keeps the old contents) or a symbolic link (the file it names is left
+// alone); nothing else is left in the directory.
+TEST(Driver, OutputReplacesWhatIsThere) {
+  TempDir dir;
+  dir.write("A.PRO", "global domains\n  a = integer\nglobal predicates\n  p(a) - (i) language c\n");
+  dir.write("B.PRO", "global domains\n  b = real\nglobal predicates\n  q(b) - (o) language c\n");
+  dir.write("A.C", "old a\n");
+  ASSERT_EQ(chmod((dir.path() / "A.C").c_str(), 0640), 0);
+  ASSERT_EQ(link((dir.path() / "A.C").c_str(), (dir.path() / "KEPT").c_str()), 0);
+  dir.write("TARGET", "old b\n");
+  ASSERT_EQ(symlink("TARGET", (dir.path() / "B.C").c_str()), 0);
+
+  for (const char* name : {"a", "b"}) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      if (chdir(dir.path().c_str()) != 0) _exit(127);
+      const int null = open("/dev/null", O_WRONLY);
+      dup2(null, 1);
+      execl(DECLGEN_BIN, DECLGEN_BIN, name, nullptr);
+      _exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << name;
+  }
+  EXPECT_NE(dir.read("A.C").find("void far cdecl p_0(A a);"), std::string::npos) << dir.read("A.C");
+  EXPECT_NE(dir.read("B.C").find("void far cdecl q_0(B *b);"), std::string::npos)
+      << dir.read("B.C");
+  struct stat st;
+  ASSERT_EQ(lstat((dir.path() / "A.C").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(st.st_nlink, 1u);
+  ASSERT_EQ(lstat((dir.path() / "B.C").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_EQ(dir.read("KEPT"), "old a\n");
+  EXPECT_EQ(dir.read("TARGET"), "old b\n");
+  EXPECT_EQ(dir.files(),
+            (std::vector<std::string>{"A.C", "A.PRO", "B.C", "B.PRO", "KEPT", "TARGET"}));
+}
+
 // A source whose size is not known beforehand (here a pipe) is read to its end all the same.
 TEST(Driver, SourceFromAPipe) {
   TempDir dir;
