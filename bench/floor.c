@@ -5,10 +5,14 @@
  * and \\ for a backslash. bench/compare times declgen against it.
  *
  * Two options add one cost of declgen's each, to tell how much of the difference it explains:
- * -r writes a new file beside OUT and renames it over OUT; -m touches BYTES of fresh memory. */
+ * -r writes a new file beside OUT and puts it in OUT's place as declgen does (swapped with an
+ * existing OUT, which is then removed, or renamed); -m touches BYTES of fresh memory. */
+#define _GNU_SOURCE
+#include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 static char input[65536];
 static char chunk[65536];
@@ -78,7 +82,12 @@ int main(int argc, char** argv) {
     if (replace) {
       char temp[4096];
       if (snprintf(temp, sizeof temp, "%s.new", out_path) >= (int)sizeof temp) return 1;
-      if (write_output(temp, size) != 0 || rename(temp, out_path) != 0) return 1;
+      if (write_output(temp, size) != 0) return 1;
+      if (renameat2(AT_FDCWD, temp, AT_FDCWD, out_path, RENAME_EXCHANGE) == 0) {
+        if (unlink(temp) != 0) return 1;
+      } else if (rename(temp, out_path) != 0) {
+        return 1;
+      }
     } else if (write_output(out_path, size) != 0) {
       return 1;
     }
