@@ -193,10 +193,6 @@ class FileSink final : public TextSink {
   int error_ = 0;
 };
 
-}  // namespace
-
-namespace {
-
 // Puts the complete file `tmp` in the place of `path`. A regular file there is first swapped
 // with the new one and then removed under the temporary name: a rename that replaces a file
 // makes ext4 force the new file's data out to the disk at once, which costs more than all the

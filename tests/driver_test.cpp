@@ -49,6 +49,19 @@ class TempDir {
   fs::path path_;
 };
 
+// Starts declgen NAME in `dir`, its standard output thrown away.
+pid_t start_declgen(const fs::path& dir, const char* name) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(127);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    execl(DECLGEN_BIN, DECLGEN_BIN, name, nullptr);
+    _exit(127);
+  }
+  return pid;
+}
+
 // Reads from `fd` until `text` has arrived or `ms` milliseconds have passed.
 bool read_until(int fd, std::string& got, const std::string& text, int ms) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
@@ -153,15 +166,8 @@ TEST(Driver, OutputReplacesWhatIsThere) {
   ASSERT_EQ(symlink("TARGET", (dir.path() / "B.C").c_str()), 0);
 
   for (const char* name : {"a", "b"}) {
-    const pid_t pid = fork();
+    const pid_t pid = start_declgen(dir.path(), name);
     ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      if (chdir(dir.path().c_str()) != 0) _exit(127);
-      const int null = open("/dev/null", O_WRONLY);
-      dup2(null, 1);
-      execl(DECLGEN_BIN, DECLGEN_BIN, name, nullptr);
-      _exit(127);
-    }
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << name;
@@ -191,18 +197,7 @@ TEST(Driver, SourceFromAPipe) {
   dir.write("REG.PRO", source);
   ASSERT_EQ(mkfifo((dir.path() / "PIPE.PRO").c_str(), 0600), 0);
 
-  auto run = [&](const char* name) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-      if (chdir(dir.path().c_str()) != 0) _exit(127);
-      const int null = open("/dev/null", O_WRONLY);
-      dup2(null, 1);
-      execl(DECLGEN_BIN, DECLGEN_BIN, name, nullptr);
-      _exit(127);
-    }
-    return pid;
-  };
-  const pid_t pipe_run = run("pipe");
+  const pid_t pipe_run = start_declgen(dir.path(), "pipe");
   {
     // Written in pieces, as a slow writer would.
     std::ofstream fifo(dir.path() / "PIPE.PRO", std::ios::binary);
@@ -213,7 +208,7 @@ TEST(Driver, SourceFromAPipe) {
   int status = 0;
   ASSERT_EQ(waitpid(pipe_run, &status, 0), pipe_run);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  const pid_t regular_run = run("reg");
+  const pid_t regular_run = start_declgen(dir.path(), "reg");
   ASSERT_EQ(waitpid(regular_run, &status, 0), regular_run);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   const std::string c = dir.read("PIPE.C");
