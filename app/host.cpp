@@ -11,20 +11,10 @@
 #include <cstring>
 #include <vector>
 
+#include "base/ascii.h"
+
 namespace declgen::host {
 namespace {
-
-char fold(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool same_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (fold(a[i]) != fold(b[i])) return false;
-  }
-  return true;
-}
 
 bool is_separator(char c) {
   return c == '/' || c == '\\';
@@ -116,10 +106,7 @@ std::string with_extension(std::string_view name, std::string_view ext) {
   }
   std::string result(name.substr(0, std::min(i, name.size())));
   result += ext;
-  for (char& c : result) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return result;
+  return to_upper(result);
 }
 
 std::optional<std::string> find_input(std::string_view name) {

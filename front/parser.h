@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "front/arena.h"
+#include "base/arena.h"
 #include "front/errors.h"
 #include "front/token.h"
 #include "front/tree.h"

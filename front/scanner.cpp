@@ -9,7 +9,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "front/words.h"
+#include "base/words.h"
 
 namespace declgen {
 namespace {

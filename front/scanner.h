@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "front/symbols.h"
+#include "base/names.h"
 #include "front/token.h"
 
 namespace declgen {

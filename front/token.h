@@ -6,7 +6,7 @@
 #include <memory_resource>
 #include <string_view>
 
-#include "front/symbols.h"
+#include "base/names.h"
 
 namespace declgen {
 

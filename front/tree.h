@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "front/symbols.h"
+#include "base/names.h"
 
 namespace declgen {
 

@@ -9,17 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "front/words.h"
+#include "base/ascii.h"
+#include "base/words.h"
 
 namespace declgen {
-
-// The case mapping of C names: a-z to A-Z and A-Z to a-z, every other byte unchanged.
-constexpr char to_upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-constexpr char to_lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 // The eight bytes of `w` with a-z turned into A-Z, every other byte unchanged.
 constexpr std::uint64_t upper_word(std::uint64_t w) {

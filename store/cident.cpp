@@ -19,15 +19,11 @@ constexpr std::array<std::string_view, 39> kCWords = {
 }  // namespace
 
 std::string upper(std::string_view name) {
-  std::string s(name);
-  std::transform(s.begin(), s.end(), s.begin(), to_upper);
-  return s;
+  return to_upper(name);
 }
 
 std::string lower(std::string_view name) {
-  std::string s(name);
-  std::transform(s.begin(), s.end(), s.begin(), to_lower);
-  return s;
+  return to_lower(name);
 }
 
 namespace {

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "front/arena.h"
-#include "front/symbols.h"
+#include "base/arena.h"
+#include "base/names.h"
 #include "front/tree.h"
 
 namespace declgen {

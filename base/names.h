@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "front/words.h"
+#include "base/words.h"
 
 namespace declgen {
 

@@ -1,4 +1,4 @@
-#include "front/arena.h"
+#include "base/arena.h"
 
 #include <sys/mman.h>
 
