@@ -11,7 +11,7 @@ namespace {
 
 std::string names(Names n) {
   std::string s = "[";
-  for (std::size_t i = 0; i < n.size(); ++i) s += (i ? "," : "") + std::string(n[i]);
+  for (std::size_t i = 0; i < n.size(); ++i) s.append(i ? "," : "").append(n[i]);
   return s + "]";
 }
 
@@ -42,7 +42,8 @@ std::string parms(const ParmSpec& p) {
 }
 
 std::string pred(const PredDef& p) {
-  return "(" + mode(p.mode) + "," + std::string(p.name) + "," + parms(p.parms) + ")";
+  return std::string("(").append(mode(p.mode)) + "," + std::string(p.name) + "," + parms(p.parms) +
+         ")";
 }
 
 std::string globpred(const GlobPred& g) {
@@ -51,7 +52,7 @@ std::string globpred(const GlobPred& g) {
   if (!g.nullarg) {
     s += parms(g.parms) + ",[";
     for (std::size_t i = 0; i < g.flowpatterns.size(); ++i) {
-      s += (i ? "," : "") + names(g.flowpatterns[i]);
+      s.append(i ? "," : "").append(names(g.flowpatterns[i]));
     }
     s += "],";
   }
@@ -79,15 +80,15 @@ std::string tree(std::string_view text) {
         s += "domdecl[";
         for (std::size_t i = 0; i < sec.domdefs.size(); ++i) {
           const auto& d = sec.domdefs[i];
-          s += (i ? " " : "") + std::string("dom(") + names(d.names) +
-               (d.reference ? ",ref," : ",") + body(d.body) + ")";
+          s.append(i ? " " : "").append("dom(");
+          s += names(d.names) + (d.reference ? ",ref," : ",") + body(d.body) + ")";
         }
         s += "]";
         break;
       case DeclSection::globpreddecl:
         s += "globpreddecl[";
         for (std::size_t i = 0; i < sec.globpreds.size(); ++i) {
-          s += (i ? " " : "") + globpred(sec.globpreds[i]);
+          s.append(i ? " " : "").append(globpred(sec.globpreds[i]));
         }
         s += "]";
         break;
@@ -98,7 +99,7 @@ std::string tree(std::string_view text) {
              : sec.kind == DeclSection::dbadecl ? "dbadecl["
                                                 : "dbadecl1(" + std::string(sec.dbname) + ")[";
         for (std::size_t i = 0; i < sec.preddefs.size(); ++i) {
-          s += (i ? " " : "") + pred(sec.preddefs[i]);
+          s.append(i ? " " : "").append(pred(sec.preddefs[i]));
         }
         s += "]";
         break;

@@ -25,8 +25,8 @@ std::string render(std::string_view text, bool* ok = nullptr, ScanFunction scann
   for (const auto& t : tokens) {
     if (!s.empty()) s += ' ';
     s += names[static_cast<int>(t.kind)];
-    if (t.kind == Kind::id || t.kind == Kind::str) s += "(" + std::string(tokens.text(t)) + ")";
-    s += "@" + std::to_string(t.pos);
+    if (t.kind == Kind::id || t.kind == Kind::str) s.append("(").append(tokens.text(t)) += ')';
+    s.append("@").append(std::to_string(t.pos));
   }
   return s;
 }
@@ -79,7 +79,7 @@ TEST(Scanner, LexicalErrors) {
   EXPECT_EQ(render("\"" + str64 + "\""), "str(" + str64 + ")@1");
   const std::string errors[] = {
       std::string(251, 'a'),
-      "\"" + std::string(65, 's') + "\"",
+      std::string("\"").append(65, 's') + "\"",
       "\"open\nx\"",
       "\"open",
       "/* /* */",

@@ -36,7 +36,7 @@ struct Asserted {
 template <typename Seq>
 std::string join(const Seq& names) {
   std::string s;
-  for (const auto n : names) s += (s.empty() ? "" : " ") + std::string(n);
+  for (const auto n : names) s.append(s.empty() ? "" : " ").append(n);
   return s;
 }
 
@@ -73,12 +73,13 @@ TEST(Assert, DeepChainsNeedNoDeepStack) {
   std::string text = "domains ";
   constexpr int n = 20000;
   for (int i = 0; i < n; ++i) {
-    text += "d" + std::to_string(i) + " = reference f(d" + std::to_string(i + 1) + ")\n";
+    text.append("d").append(std::to_string(i)) +=
+        " = reference f(d" + std::to_string(i + 1) + ")\n";
   }
   text += "global predicates p(d0) - (i) language c";
   Asserted a(text);
   EXPECT_EQ(a.db.referred().size(), static_cast<std::size_t>(n + 1));
-  EXPECT_EQ(a.db.referred().back(), "d" + std::to_string(n));
+  EXPECT_EQ(a.db.referred().back(), std::string("d").append(std::to_string(n)));
   EXPECT_TRUE(a.db.is_refdom(a.name("d20000")));
 }
 

@@ -163,7 +163,7 @@ std::optional<std::string> run_line(std::string_view line) {
                                     [&](const Command& c) { return c.name == words[0]; });
   if (command == std::end(kCommands)) return "unknown command '" + std::string(words[0]) + "'";
   if (words.size() - 1 != command->arity) {
-    return "'" + std::string(command->name) + "' takes " + std::to_string(command->arity) +
+    return std::string("'").append(command->name) + "' takes " + std::to_string(command->arity) +
            (command->arity == 1 ? " argument" : " arguments") + ", got " +
            std::to_string(words.size() - 1);
   }
