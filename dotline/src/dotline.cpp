@@ -6,17 +6,21 @@
 
 namespace dotline {
 
-EmulatedHardware& hardware() {
-  static EmulatedHardware machine;
-  return machine;
-}
-
 namespace {
+// Both are initialized at compile time: no constructor runs at start-up and no first call has to
+// be guarded, so nothing here needs the C++ run-time library and a C program links the static
+// library with its C compiler alone.
+constinit EmulatedHardware machine;
+constinit Primitives<EmulatedHardware> instance(machine, nullptr);
+
 Primitives<EmulatedHardware>& library() {
-  static Primitives<EmulatedHardware> instance(hardware(), nullptr);
   return instance;
 }
 }  // namespace
+
+EmulatedHardware& hardware() {
+  return machine;
+}
 
 }  // namespace dotline
 

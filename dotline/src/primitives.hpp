@@ -15,26 +15,28 @@ inline constexpr uint16_t kFirstCga2Mode = 6;      // below: CGA, 4 colours, 2 b
 inline constexpr uint16_t kFirstPlanarMode = 13;   // below: CGA, 2 colours, 1 bit a pixel
 inline constexpr uint16_t kFirstFoldingMode = 15;  // and above, with 64 KB EGA memory: folding
 
+// What a missing host variable reads and a missing host routine does.
+inline constexpr uint16_t kAbsentVariable = 0;
+inline constexpr auto kAbsentHline = [](uint16_t, uint16_t, uint16_t, uint16_t) {};
+inline constexpr auto kAbsentHook = [] {};
+
 // A host binding in which every missing variable reads 0 and every missing routine does nothing,
 // so that the drawing code never tests for them.
-inline DotlineHost complete_host(const DotlineHost* host) {
-  static const uint16_t zero = 0;
-  static constexpr auto no_hline = [](uint16_t, uint16_t, uint16_t, uint16_t) {};
-  static constexpr auto no_hook = [] {};
+constexpr DotlineHost complete_host(const DotlineHost* host) {
   DotlineHost h = host ? *host : DotlineHost{};
   for (const uint16_t** v :
        {&h.clip_left, &h.clip_top, &h.clip_right, &h.clip_bottom, &h.video_mode}) {
-    if (!*v) *v = &zero;
+    if (!*v) *v = &kAbsentVariable;
   }
-  if (!h.hline) h.hline = no_hline;
-  if (!h.hook) h.hook = no_hook;
+  if (!h.hline) h.hline = kAbsentHline;
+  if (!h.hook) h.hook = kAbsentHook;
   return h;
 }
 
 template <HardwareAccess Hw>
 class Primitives {
  public:
-  Primitives(Hw& hw, const DotlineHost* host) : hw_(hw), host_(complete_host(host)) {}
+  constexpr Primitives(Hw& hw, const DotlineHost* host) : hw_(hw), host_(complete_host(host)) {}
 
   void bind(const DotlineHost* host) { host_ = complete_host(host); }
   void set_bytes_per_row(uint16_t bytes) { bytes_per_row_ = bytes; }

@@ -51,8 +51,11 @@ class EmulatedHardware {
 
   using Segment = std::array<uint8_t, kSegmentSize>;
 
-  EmulatedHardware() {
-    power_on();
+  // As after power_on(), with the default EGA information byte. The constructor is a constant
+  // expression, so that a machine at namespace scope is ready before any code runs.
+  constexpr EmulatedHardware() {
+    sequencer_[kSeqMapMask] = 0x0F;
+    graphics_[kGcBitMask] = 0xFF;
     bios_[kEgaInfoOffset] = kDefaultEgaInfo;
   }
 
@@ -185,15 +188,15 @@ class EmulatedHardware {
     }
   }
 
-  std::array<Segment, 4> planes_;
-  Segment cga_;
+  std::array<Segment, 4> planes_{};
+  Segment cga_{};
   Segment stack_{};
   std::array<uint8_t, 256> bios_{};
-  std::array<uint8_t, 4> latches_;
-  std::array<uint8_t, 8> sequencer_;
-  std::array<uint8_t, 16> graphics_;
-  uint8_t sequencer_index_;
-  uint8_t graphics_index_;
+  std::array<uint8_t, 4> latches_{};
+  std::array<uint8_t, 8> sequencer_{};
+  std::array<uint8_t, 16> graphics_{};
+  uint8_t sequencer_index_ = 0;
+  uint8_t graphics_index_ = 0;
   uint16_t stack_pointer_ = 0;  // empty stack: the first push lands at 0xFFF8
 };
 
