@@ -13,7 +13,9 @@ static void hline(uint16_t y, uint16_t x1, uint16_t x2, uint16_t colour) {
   hline_args[0] = y, hline_args[1] = x1, hline_args[2] = x2, hline_args[3] = colour;
 }
 
-static void hook(void) { ++hooks; }
+static void hook(void) {
+  ++hooks;
+}
 
 void plot_0(INTEGER integer, INTEGER integer_0, INTEGER integer_1) {
   PutPixel((uint16_t)integer, (uint16_t)integer_0, (uint16_t)integer_1);
