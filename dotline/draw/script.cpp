@@ -144,7 +144,8 @@ bool is_blank(char ch) {
   return ch == ' ' || ch == '\t';
 }
 
-// Runs one line of a script; returns an error message or nothing.
+}  // namespace
+
 std::optional<std::string> run_line(std::string_view line) {
   line = line.substr(0, line.find('#'));
   std::vector<std::string_view> words;
@@ -176,8 +177,6 @@ std::optional<std::string> run_line(std::string_view line) {
   return command->run(args);
 }
 
-}  // namespace
-
 void bind_host(std::ostream* trace) {
   trace_out = trace;
   host.video_mode = 18;
@@ -187,15 +186,37 @@ void bind_host(std::ostream* trace) {
   DotlineBindHost(&binding);
 }
 
-bool run_script(std::string_view text, std::ostream& err) {
+std::string_view without_cr(std::string_view line) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return line;
+}
+
+std::string line_error(std::string_view script, size_t number, std::string_view message) {
+  std::string report(script);
+  report += ':';
+  report += std::to_string(number);
+  report += ": error: ";
+  for (const char ch : message) {
+    if (ch == '\r') {
+      report += "\\r";
+    } else {
+      report += ch;
+    }
+  }
+  report += '\n';
+  return report;
+}
+
+bool run_script(std::string_view text, std::string_view name, std::ostream& err) {
   size_t number = 0;
   while (!text.empty()) {
     ++number;
     const size_t end = text.find('\n');
-    const std::string_view line = text.substr(0, end);
+    std::string_view line = text.substr(0, end);
+    if (end != std::string_view::npos) line = without_cr(line);
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     if (std::optional<std::string> error = run_line(line)) {
-      err << "dotline-draw: line " << number << ": " << *error << '\n';
+      err << line_error(name, number, *error);
       return false;
     }
   }
