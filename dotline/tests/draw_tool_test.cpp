@@ -2,12 +2,12 @@
 // statuses out.
 #include <gtest/gtest.h>
 #include <png.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -27,6 +27,22 @@ std::string temp_path(const std::string& what) {
   return ::testing::TempDir() + "dotline_" + test->name() + "_" + std::to_string(++counter) + "_" +
          what;
 }
+
+// A new empty folder, removed with its contents at the end of the scope.
+class ScratchDir {
+ public:
+  ScratchDir() {
+    std::string t = temp_path("XXXXXX");
+    path_ = mkdtemp(t.data()) ? t : "";
+  }
+  ~ScratchDir() {
+    if (!path_.empty()) std::filesystem::remove_all(path_);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
 
 std::string slurp(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -187,8 +203,9 @@ TEST(DrawTool, FilesAndArgumentsThatFail) {
   EXPECT_EQ(draw("--pixels -- -", "pixel 0 0 2\n").out, "0 0 2\n") << "\"-\" after \"--\"";
 
   // "--" ends the options: a script named like an option.
-  const std::string dir = temp_path("dir");
-  ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
+  const ScratchDir scratch;
+  const std::string& dir = scratch.path();
+  ASSERT_FALSE(dir.empty());
   std::ofstream(dir + "/--pixels") << "pixel 1 0 1\n";
   EXPECT_EQ(shell("cd '" + dir + "' && DRAW --pixels -- --pixels").out, "1 0 1\n");
 }
@@ -208,8 +225,9 @@ TEST(DrawTool, HelpAndVersion) {
 // one line on standard error, no pixel listing, and the old picture as it was with no temporary
 // file beside it.
 TEST(DrawTool, ReadAndWriteFailuresKeepTheOldPicture) {
-  const std::string dir = temp_path("pictures");
-  ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
+  const ScratchDir scratch;
+  const std::string& dir = scratch.path();
+  ASSERT_FALSE(dir.empty());
   const std::string png = dir + "/old.png";
   const std::string old_picture = slurp(std::string(DOTLINE_EXAMPLES) + "/ega16.png");
   const std::string busy = std::string(DOTLINE_EXAMPLES) + "/ega64k.draw";  // a larger picture
