@@ -17,6 +17,8 @@
 #include <sstream>
 #include <string>
 
+#include "app/host.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -289,6 +291,22 @@ TEST(Driver, HelpAndVersion) {
     EXPECT_EQ(dir.read("out").substr(0, c.out.size()), c.out);
     EXPECT_EQ(dir.read("err"), "");
   }
+}
+
+// The file being written is removed on every way out of the writer, an exception included (out
+// of memory in the generator), and the old file stays.
+TEST(Driver, WriterThatThrowsLeavesNoTemporaryFile) {
+  TempDir dir;
+  dir.write("X.C", "old\n");
+  const std::string path = (dir.path() / "X.C").string();
+  EXPECT_THROW(declgen::host::write_file_replacing(path,
+                                                   [](declgen::TextSink& sink) {
+                                                     sink.write(std::string(100000, 'x'));
+                                                     throw std::bad_alloc();
+                                                   }),
+               std::bad_alloc);
+  EXPECT_EQ(dir.read("X.C"), "old\n");
+  EXPECT_EQ(dir.files(), std::vector<std::string>{"X.C"});
 }
 
 }  // namespace

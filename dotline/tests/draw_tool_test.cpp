@@ -2,7 +2,9 @@
 // statuses out.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <poll.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdlib>
@@ -241,6 +243,8 @@ TEST(DrawTool, ReadAndWriteFailuresKeepTheOldPicture) {
       {draw_png + "<&-", "dotline-draw: <stdin>: Bad file descriptor\n"},
       {draw_png + "'" + dir + "/none.draw'",
        "dotline-draw: " + dir + "/none.draw: No such file or directory\n"},
+      // No process can read the first page of its memory.
+      {draw_png + "/proc/self/mem", "dotline-draw: /proc/self/mem: Input/output error\n"},
       // A file-size limit with SIGXFSZ ignored: the write fails with EFBIG.
       {"trap '' XFSZ; ulimit -f 4; DRAW --png '" + png + "' '" + busy + "'",
        "dotline-draw: cannot write " + png + ": File too large\n"},
@@ -321,6 +325,38 @@ TEST(DrawTool, ExamplesAreUpToDate) {
     EXPECT_EQ(now->height, shipped->height);
     EXPECT_TRUE(now->rgb == shipped->rgb);
   }
+}
+
+// The script runs as its lines arrive: an error in a line ends the run while the writer still
+// holds the pipe open.
+TEST(DrawTool, ScriptRunsAsItsLinesArrive) {
+  int in[2], err[2];
+  ASSERT_EQ(pipe(in), 0);
+  ASSERT_EQ(pipe(err), 0);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    dup2(in[0], 0);
+    dup2(err[1], 2);
+    close(in[1]);
+    execl(DOTLINE_DRAW, DOTLINE_DRAW, "--pixels", nullptr);
+    _exit(127);
+  }
+  close(in[0]);
+  close(err[1]);
+  const std::string lines = "pixel 0 0 1\r\nbogus\r\n";
+  ASSERT_EQ(write(in[1], lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+  pollfd p{err[0], POLLIN, 0};
+  ASSERT_EQ(poll(&p, 1, 5000), 1) << "no report while the pipe stays open";
+  char buf[256];
+  const ssize_t n = read(err[0], buf, sizeof buf);
+  EXPECT_EQ(std::string(buf, n > 0 ? static_cast<size_t>(n) : 0),
+            "<stdin>:2: error: unknown command 'bogus'\n");
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
+  close(in[1]);
+  close(err[0]);
 }
 
 }  // namespace
