@@ -144,6 +144,16 @@ bool is_blank(char ch) {
   return ch == ' ' || ch == '\t';
 }
 
+// `what` and then `word` in single quotes. (Appended piece by piece: GCC 12 warns wrongly of
+// overlapping copies in chains of string + in optimised builds.)
+std::string quoted(std::string_view what, std::string_view word) {
+  std::string text(what);
+  text += '\'';
+  text += word;
+  text += '\'';
+  return text;
+}
+
 }  // namespace
 
 std::optional<std::string> run_line(std::string_view line) {
@@ -162,16 +172,20 @@ std::optional<std::string> run_line(std::string_view line) {
 
   const auto command = std::find_if(std::begin(kCommands), std::end(kCommands),
                                     [&](const Command& c) { return c.name == words[0]; });
-  if (command == std::end(kCommands)) return "unknown command '" + std::string(words[0]) + "'";
+  if (command == std::end(kCommands)) return quoted("unknown command ", words[0]);
   if (words.size() - 1 != command->arity) {
-    return "'" + std::string(command->name) + "' takes " + std::to_string(command->arity) +
-           (command->arity == 1 ? " argument" : " arguments") + ", got " +
-           std::to_string(words.size() - 1);
+    std::string message = quoted("", command->name);
+    message += " takes ";
+    message += std::to_string(command->arity);
+    message += command->arity == 1 ? " argument" : " arguments";
+    message += ", got ";
+    message += std::to_string(words.size() - 1);
+    return message;
   }
   Args args{};
   for (size_t i = 0; i < command->arity; ++i) {
     const std::optional<uint16_t> n = parse_number(words[1 + i]);
-    if (!n) return "malformed number '" + std::string(words[1 + i]) + "'";
+    if (!n) return quoted("malformed number ", words[1 + i]);
     args[i] = *n;
   }
   return command->run(args);

@@ -133,7 +133,9 @@ TEST(Signals, DeclgenKilledAtRandomMoments) {
   // Some 60 KB of source (a comment fills it up) and 9.6 MB of C.
   std::string names, flows, args;
   for (int i = 1; i <= 300; ++i) {
-    names += (i > 1 ? "," : "") + ("a" + std::to_string(i));
+    if (i > 1) names += ',';
+    names += 'a';
+    names += std::to_string(i);
     flows += i > 1 ? ",i" : "i";
   }
   for (int j = 0; j < 3000; ++j) args += j ? ",x" : "x";
