@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -180,76 +181,198 @@ class FileSink final : public TextSink {
   int error_ = 0;
 };
 
-// Puts the complete file `tmp` in the place of `path`. A regular file there is first swapped
-// with the new one and then removed under the temporary name: a rename that replaces a file
-// makes ext4 force the new file's data out to the disk at once, which costs more than all the
-// rest of the writing, and an exchange does not. Anything else at `path`, or a file system
-// without exchanges, gets the plain rename. Returns 0 or an errno value.
-int put_in_place(const std::string& tmp, const std::string& path, bool regular_there) {
-#ifdef RENAME_EXCHANGE
-  if (regular_there &&
-      renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0) {
-    if (unlink(tmp.c_str()) == 0) return 0;
-    // What was swapped out cannot be removed: it goes back, and the rename decides.
-    if (renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) != 0) {
-      return errno;
-    }
-  }
-#else
-  (void)regular_there;
-#endif
-  return rename(tmp.c_str(), path.c_str()) == 0 ? 0 : errno;
+// What a fatal signal has to undo before the process ends: the temporary file being written
+// (its name is recorded with the fatal signals blocked, so that no signal finds a file without
+// its name) and the terminal mode set by the key wait.
+const char* volatile temp_path = nullptr;
+termios saved_terminal;
+volatile sig_atomic_t terminal_changed = 0;
+
+constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGXFSZ};
+
+sigset_t fatal_set() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const int sig : kFatalSignals) sigaddset(&set, sig);
+  return set;
 }
+
+// Holds the fatal signals back for the life of the object.
+class FatalSignalsHeld {
+ public:
+  FatalSignalsHeld() {
+    const sigset_t set = fatal_set();
+    sigprocmask(SIG_BLOCK, &set, &old_);
+  }
+  ~FatalSignalsHeld() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
+  FatalSignalsHeld(const FatalSignalsHeld&) = delete;
+  FatalSignalsHeld& operator=(const FatalSignalsHeld&) = delete;
+
+ private:
+  sigset_t old_;
+};
+
+void restore_terminal() {
+  if (terminal_changed) tcsetattr(STDIN_FILENO, TCSANOW, &saved_terminal);
+  terminal_changed = 0;
+}
+
+// Async-signal-safe calls only.
+extern "C" void on_fatal_signal(int sig) {
+  if (const char* path = temp_path) unlink(path);
+  restore_terminal();
+  struct sigaction dfl {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  sigaction(sig, &dfl, nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, sig);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  raise(sig);
+  _exit(128 + sig);
+}
+
+// Ctrl-Z during the key wait: the terminal as it was, the stop, and on the continue the handler
+// back in place; the interrupted read then sets the mode again.
+extern "C" void on_stop_signal(int sig) {
+  const int saved_errno = errno;
+  restore_terminal();
+  struct sigaction act {};
+  act.sa_handler = SIG_DFL;
+  sigemptyset(&act.sa_mask);
+  sigaction(sig, &act, nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, sig);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  raise(sig);  // stops here until SIGCONT
+  sigprocmask(SIG_BLOCK, &only, nullptr);
+  act.sa_handler = on_stop_signal;
+  sigaction(sig, &act, nullptr);
+  errno = saved_errno;
+}
+
+// The temporary file beside the output: removed unless it has been put in place.
+class TempFile {
+ public:
+  explicit TempFile(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
+    path_ = path.substr(0, base);
+    path_ += '.';
+    path_.append(path, base);
+    path_ += ".XXXXXX";
+    const FatalSignalsHeld held;
+    fd_ = mkostemp(path_.data(), O_CLOEXEC);
+    if (fd_ >= 0) temp_path = path_.c_str();
+  }
+  ~TempFile() {
+    if (fd_ >= 0) close(fd_);
+    if (!recorded()) return;
+    const FatalSignalsHeld held;
+    unlink(path_.c_str());
+    temp_path = nullptr;
+  }
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+
+  int fd() const { return fd_; }
+  // Closes the file; returns 0 or an errno value.
+  int close_file() {
+    const int rc = close(fd_);
+    fd_ = -1;
+    return rc == 0 ? 0 : errno;
+  }
+  // Renames the file over `path`; returns 0 or an errno value.
+  int rename_to(const std::string& path) {
+    const FatalSignalsHeld held;
+    if (rename(path_.c_str(), path.c_str()) != 0) return errno;
+    temp_path = nullptr;
+    return 0;
+  }
+
+ private:
+  bool recorded() const { return temp_path == path_.c_str(); }
+  std::string path_;
+  int fd_ = -1;
+};
 
 }  // namespace
 
+void install_signal_handlers() {
+  struct sigaction act {};
+  act.sa_handler = on_fatal_signal;
+  act.sa_mask = fatal_set();
+  for (const int sig : kFatalSignals) {
+    struct sigaction old {};
+    if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+    sigaction(sig, &act, nullptr);
+  }
+  signal(SIGPIPE, SIG_DFL);
+}
+
 std::optional<std::string> write_file_replacing(const std::string& path,
                                                 const std::function<void(TextSink&)>& produce) {
-  const std::size_t slash = path.rfind('/');
-  const std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  std::string tmp = dir + "." + base + ".XXXXXX";
-  const int fd = mkostemp(tmp.data(), O_CLOEXEC);
-  if (fd < 0) return std::string(std::strerror(errno));
+  TempFile tmp(path);
+  if (tmp.fd() < 0) return std::string(std::strerror(errno));
 
-  // The new file gets the permissions of the one it replaces, or those of a newly created one.
+  // The permissions of the regular file replaced (or named by the link replaced), else those of
+  // a newly created file.
   struct stat st;
-  const bool regular_there = lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
   mode_t mode;
-  if (regular_there || (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))) {
-    mode = st.st_mode & 07777;
+  if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    mode = st.st_mode & 07777 & ~static_cast<mode_t>(S_ISUID | S_ISGID);
   } else {
     const mode_t mask = umask(0);
     umask(mask);
     mode = 0666 & ~mask;
   }
 
-  FileSink sink(fd);
+  FileSink sink(tmp.fd());
   produce(sink);
   int err = sink.error();
-  if (err == 0 && fchmod(fd, mode) != 0) err = errno;
-  if (close(fd) != 0 && err == 0) err = errno;
-  if (err == 0) err = put_in_place(tmp, path, regular_there);
-  if (err != 0) {
-    unlink(tmp.c_str());
-    return std::string(std::strerror(err));
-  }
+  if (err == 0 && fchmod(tmp.fd(), mode) != 0) err = errno;
+  const int closed = tmp.close_file();
+  if (err == 0) err = closed;
+  // A plain rename over the old file: a crash leaves the old file or the new one, as far as the
+  // file system orders a rename after the data written before it (ext4 does by default).
+  if (err == 0) err = tmp.rename_to(path);
+  if (err != 0) return std::string(std::strerror(err));
   return std::nullopt;
 }
 
 void wait_for_key() {
-  if (!isatty(STDIN_FILENO)) return;
+  if (!isatty(STDIN_FILENO) || tcgetpgrp(STDIN_FILENO) != getpgrp()) return;
   termios saved;
   if (tcgetattr(STDIN_FILENO, &saved) != 0) return;
   termios raw = saved;
   raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
-  tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+  {
+    const FatalSignalsHeld held;
+    saved_terminal = saved;
+  }
+  struct sigaction stop {
+  }, old_stop{};
+  stop.sa_handler = on_stop_signal;
+  sigemptyset(&stop.sa_mask);  // no SA_RESTART: the read ends with EINTR after a stop
+  sigaction(SIGTSTP, nullptr, &old_stop);
+  const bool catch_stop = old_stop.sa_handler != SIG_IGN;
+  if (catch_stop) sigaction(SIGTSTP, &stop, nullptr);
+
   unsigned char c = 0;
-  ssize_t n;
-  do n = read(STDIN_FILENO, &c, 1);
-  while (n < 0 && errno == EINTR);
+  ssize_t n = -1;
+  for (;;) {
+    // After a stop the process may have been continued in the background: then it does not wait.
+    if (tcgetpgrp(STDIN_FILENO) != getpgrp()) break;
+    terminal_changed = 1;
+    tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+    n = read(STDIN_FILENO, &c, 1);
+    if (n < 0 && errno == EINTR) continue;
+    break;
+  }
   if (n == 1 && c == 0x1b) {
     // The rest of an escape sequence arrives at once; it belongs to the same key.
     raw.c_cc[VMIN] = 0;
@@ -259,7 +382,11 @@ void wait_for_key() {
     while (read(STDIN_FILENO, rest, sizeof rest) > 0) {
     }
   }
-  tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+  {
+    const FatalSignalsHeld held;
+    restore_terminal();
+  }
+  if (catch_stop) sigaction(SIGTSTP, &old_stop, nullptr);
 }
 
 void beep() {

@@ -39,14 +39,23 @@ using Room = std::function<char*(std::size_t size, std::size_t kept)>;
 std::optional<std::string> read_file(const std::string& path, std::size_t limit, const Room& room,
                                      std::size_t& size, bool& too_large);
 
+// Makes SIGINT, SIGTERM, SIGHUP and SIGXFSZ (those not ignored when the program started)
+// remove the temporary file of write_file_replacing and restore the terminal mode of
+// wait_for_key, and then end the process by the same signal. SIGPIPE gets its default action.
+void install_signal_handlers();
+
 // Writes a new file beside `path` through the sink given to `produce`, and renames it over
-// `path` when complete. On failure the temporary file is removed, `path` is untouched, and the
-// reason is returned.
+// `path` when complete; the new file has the permission bits of a regular file it replaces
+// (set-user-ID and set-group-ID dropped), else those of a newly created file. On failure, an
+// exception from `produce` or a fatal signal, the temporary file is removed and `path` is
+// untouched; a failure returns the reason, an exception passes on.
 std::optional<std::string> write_file_replacing(const std::string& path,
                                                 const std::function<void(TextSink&)>& produce);
 
-// Waits for one key press when standard input is a terminal (no echo; an escape sequence counts
-// as one key). Returns at once otherwise.
+// Waits for one key press (no echo; an escape sequence counts as one key) when standard input is
+// a terminal whose foreground process group is this process's group. Returns at once otherwise.
+// The terminal mode is restored on every way out; Ctrl-Z restores it before the stop, and the
+// wait goes on after the continue if the process is still in the foreground.
 void wait_for_key();
 
 // A short beep on the controlling terminal, if there is one.

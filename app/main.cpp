@@ -1,7 +1,11 @@
 // declgen NAME: translates the declarations of NAME.PRO into the C declarations of NAME.C.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <string>
+
+#include <unistd.h>
 
 #include "app/host.h"
 #include "app/translate.h"
@@ -10,6 +14,13 @@
 namespace {
 
 using namespace declgen;
+
+constexpr char kUsage[] = "usage: declgen NAME\n";
+constexpr char kHelp[] =
+    "Translates the declaration sections of NAME.PRO into the C declarations of NAME.C.\n"
+    "NAME may have a directory part; an extension is replaced; both names are composed in\n"
+    "upper case and looked up without regard to case. A file named --help.pro is reached as\n"
+    "\"declgen ./--help\". See declgen(1).\n";
 
 void show(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
@@ -21,8 +32,30 @@ int fail(const std::string& message) {
   return 2;
 }
 
+// Writes out what the screen has buffered. A failed write is reported: status 2. (A closed pipe
+// ends the process with SIGPIPE before that.)
+bool flush_screen(int& status) {
+  static bool failed = false;
+  if (!failed && std::fflush(stdout) == 0) return true;
+  status = 2;
+  if (failed) return false;
+  failed = true;
+  const int err = errno;
+  std::fprintf(stderr, "declgen: cannot write standard output: %s\n", std::strerror(err));
+  return false;
+}
+
 int run(int argc, char** argv) {
   const std::string arg = host::argument_text(argc, argv);
+  if (arg == "--help") {
+    show(kUsage);
+    show(kHelp);
+    return 0;
+  }
+  if (arg == "--version") {
+    show("declgen " DECLGEN_VERSION "\n");
+    return 0;
+  }
   const std::string in_name = host::with_extension(arg, ".PRO");
   const std::string out_name = host::with_extension(arg, ".C");
   if (arg.size() > host::kMaxName || in_name.size() > host::kMaxName ||
@@ -33,6 +66,12 @@ int run(int argc, char** argv) {
   const auto in_path = host::find_input(in_name);
   if (!in_path) {
     show("File " + arg + " not found");
+    if (arg.empty()) {
+      // On a terminal the usage goes below the screen text, which ends without a line break.
+      std::fflush(stdout);
+      if (isatty(STDERR_FILENO)) std::fputc('\n', stderr);
+      std::fputs(kUsage, stderr);
+    }
     return 0;
   }
   // The file is read into the translation's own room, where it is scanned without a copy.
@@ -50,16 +89,17 @@ int run(int argc, char** argv) {
 
   const Outcome outcome = t.prepare(source_text(std::string_view(bytes, size)));
   show(t.screen());
+  int status = 0;
   switch (outcome) {
     case Outcome::lexical_error:
       return 1;
     case Outcome::syntax_error:
       if (t.has_report()) {
-        std::fflush(stdout);
+        if (!flush_screen(status)) return status;
         host::wait_for_key();
       }
       show(kParsingAborted);
-      std::fflush(stdout);
+      if (!flush_screen(status)) return status;
       host::beep();
       return 0;
     case Outcome::bad_flow_pattern:
@@ -67,7 +107,8 @@ int run(int argc, char** argv) {
     case Outcome::generated:
       break;
   }
-  std::fflush(stdout);
+  // Nothing is written once the screen has failed.
+  if (!flush_screen(status)) return status;
   const std::string out_path = host::output_path(out_name);
   if (auto err = host::write_file_replacing(out_path, [&](TextSink& sink) { t.generate(sink); })) {
     return fail("cannot write " + out_name + ": " + *err);
@@ -79,12 +120,15 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  host::install_signal_handlers();
   int status;
   try {
     status = run(argc, argv);
   } catch (const std::bad_alloc&) {
     status = fail("out of memory");
   }
-  if (std::fflush(stdout) != 0 && status == 0) status = 2;
+  // Whatever the outcome, a screen that could not be written makes it a failure; a NAME.C
+  // already in place stays.
+  flush_screen(status);
   return status;
 }

@@ -1,24 +1,21 @@
-/* floor [-r] [-m BYTES] IN OUT SIZE SCREEN
+/* floor [-i] [-m BYTES] IN OUT SIZE SCREEN
  *
- * The least a translation has to do: reads the whole file IN, writes SIZE bytes to OUT through a
- * 64 KB buffer (no file when SIZE is -1) and prints SCREEN, in which \n stands for a line break
- * and \\ for a backslash. bench/compare times declgen against it.
+ * The least a translation has to do: reads the whole file IN, writes SIZE bytes through a 64 KB
+ * buffer to a new file beside OUT and renames it over OUT, as declgen puts its output in place
+ * (no file when SIZE is -1), and prints SCREEN, in which \n stands for a line break and \\ for a
+ * backslash. bench/compare times declgen against it.
  *
- * Two options add one cost of declgen's each, to tell how much of the difference it explains:
- * -r writes a new file beside OUT and puts it in OUT's place as declgen does (swapped with an
- * existing OUT, which is then removed, or renamed); -m touches BYTES of fresh memory. */
-#define _GNU_SOURCE
-#include <fcntl.h>
+ * Two options tell what one cost is: -i writes OUT in place instead, without the file beside it
+ * and the rename; -m touches BYTES of fresh memory, as declgen's larger resident set does. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <unistd.h>
 
 static char input[65536];
 static char chunk[65536];
 
 static int usage(void) {
-  fputs("usage: floor [-r] [-m BYTES] IN OUT SIZE SCREEN\n", stderr);
+  fputs("usage: floor [-i] [-m BYTES] IN OUT SIZE SCREEN\n", stderr);
   return 2;
 }
 
@@ -37,12 +34,12 @@ static int write_output(const char* path, long size) {
 }
 
 int main(int argc, char** argv) {
-  int replace = 0;
+  int replace = 1;
   long touch = 0;
   int a = 1;
   for (; a < argc && argv[a][0] == '-' && argv[a][1] != '\0'; ++a) {
-    if (strcmp(argv[a], "-r") == 0) {
-      replace = 1;
+    if (strcmp(argv[a], "-i") == 0) {
+      replace = 0;
     } else if (strcmp(argv[a], "-m") == 0 && a + 1 < argc) {
       touch = strtol(argv[++a], NULL, 10);
     } else {
@@ -83,11 +80,7 @@ int main(int argc, char** argv) {
       char temp[4096];
       if (snprintf(temp, sizeof temp, "%s.new", out_path) >= (int)sizeof temp) return 1;
       if (write_output(temp, size) != 0) return 1;
-      if (renameat2(AT_FDCWD, temp, AT_FDCWD, out_path, RENAME_EXCHANGE) == 0) {
-        if (unlink(temp) != 0) return 1;
-      } else if (rename(temp, out_path) != 0) {
-        return 1;
-      }
+      if (rename(temp, out_path) != 0) return 1;
     } else if (write_output(out_path, size) != 0) {
       return 1;
     }

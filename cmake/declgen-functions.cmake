@@ -13,9 +13,11 @@
 #
 # (or defines the three DOS keywords away with -Dfar= -Dcdecl= -Dpascal=). The generated file is
 # listed among the target's sources as a header, never compiled on its own. It is made again
-# when the .PRO file changes or declgen is rebuilt, and not otherwise. A file that declgen does
-# not translate (syntax error, lexical error, malformed flow pattern) fails the build with
-# declgen's screen text, and leaves no stale NAME.C behind.
+# when the .PRO file changes or declgen is rebuilt, and not otherwise. Each run of the step
+# translates a copy in a staging folder of its own and renames the result into place, so runs at
+# the same time never disturb each other. A file that declgen does not translate (syntax error,
+# lexical error, malformed flow pattern) fails the build with declgen's diagnostics under the
+# file's absolute path, at the start of a line, and leaves no stale NAME.C behind.
 #
 # File names are taken relative to the current source directory; NAME is the file name up to its
 # first full stop, upper-cased (a-z only), as declgen composes it.

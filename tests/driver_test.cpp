@@ -17,6 +17,8 @@
 #include <sstream>
 #include <string>
 
+#include "app/host.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -152,15 +154,15 @@ TEST(Driver, FailedWriteKeepsTheOldFile) {
   EXPECT_EQ(dir.files(), (std::vector<std::string>{"BIG.C", "BIG.PRO"}));
 }
 
-// What stands at the output name is replaced whole: a file (whose permissions the new one keeps,
-// while another link to it keeps the old contents) or a symbolic link (the file it names is left
-// alone); nothing else is left in the directory.
+// What stands at the output name is replaced whole: a file (whose permission bits the new one
+// keeps, without set-user-ID and set-group-ID, while another link to it keeps the old contents) or
+// a symbolic link (the file it names is left alone); nothing else is left in the directory.
 TEST(Driver, OutputReplacesWhatIsThere) {
   TempDir dir;
   dir.write("A.PRO", "global domains\n  a = integer\nglobal predicates\n  p(a) - (i) language c\n");
   dir.write("B.PRO", "global domains\n  b = real\nglobal predicates\n  q(b) - (o) language c\n");
   dir.write("A.C", "old a\n");
-  ASSERT_EQ(chmod((dir.path() / "A.C").c_str(), 0640), 0);
+  ASSERT_EQ(chmod((dir.path() / "A.C").c_str(), 06750), 0);
   ASSERT_EQ(link((dir.path() / "A.C").c_str(), (dir.path() / "KEPT").c_str()), 0);
   dir.write("TARGET", "old b\n");
   ASSERT_EQ(symlink("TARGET", (dir.path() / "B.C").c_str()), 0);
@@ -177,7 +179,7 @@ TEST(Driver, OutputReplacesWhatIsThere) {
       << dir.read("B.C");
   struct stat st;
   ASSERT_EQ(lstat((dir.path() / "A.C").c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(st.st_mode & 07777, 0750u) << "permissions kept, set-user-ID and set-group-ID not";
   EXPECT_EQ(st.st_nlink, 1u);
   ASSERT_EQ(lstat((dir.path() / "B.C").c_str(), &st), 0);
   EXPECT_TRUE(S_ISREG(st.st_mode));
@@ -214,6 +216,97 @@ TEST(Driver, SourceFromAPipe) {
   const std::string c = dir.read("PIPE.C");
   EXPECT_NE(c.find("} D1999;"), std::string::npos);
   EXPECT_EQ(c, dir.read("REG.C"));
+}
+
+// A standard output that cannot be written (here /dev/full) is reported, status 2, whatever the
+// outcome of the translation; nothing is written after the failure, so an old NAME.C stays. A
+// closed pipe is not reported: SIGPIPE ends the run.
+TEST(Driver, FailedWriteOfStandardOutput) {
+  struct Case {
+    const char* name;
+    const char* source;  // nullptr: no input file
+  };
+  const Case cases[] = {
+      {"good", "global domains\n  a = integer\nglobal predicates\n  p(a) - (i) language c\n"},
+      {"syntax", "clauses"},
+      {"lexical", "domains /* open"},
+      {"missing", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    std::string upper = c.name;
+    for (char& ch : upper) ch = static_cast<char>(ch - 'a' + 'A');
+    if (c.source) dir.write(upper + ".PRO", c.source);
+    dir.write(upper + ".C", "old\n");
+    const std::string command = "cd '" + dir.path().string() + "' && '" DECLGEN_BIN "' " + c.name +
+                                " > /dev/full 2> err.txt < /dev/null";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
+    EXPECT_EQ(dir.read("err.txt"),
+              "declgen: cannot write standard output: No space left on device\n");
+    EXPECT_EQ(dir.read(upper + ".C"), "old\n");
+  }
+
+  TempDir dir;
+  dir.write("GOOD.PRO", cases[0].source);
+  int out[2], err[2];
+  ASSERT_EQ(pipe(out), 0);
+  ASSERT_EQ(pipe(err), 0);
+  close(out[0]);  // nobody reads
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    signal(SIGPIPE, SIG_IGN);  // declgen sets the default again
+    dup2(out[1], 1);
+    dup2(err[1], 2);
+    if (chdir(dir.path().c_str()) != 0) _exit(127);
+    execl(DECLGEN_BIN, DECLGEN_BIN, "good", nullptr);
+    _exit(127);
+  }
+  close(out[1]);
+  close(err[1]);
+  std::string got;
+  read_until(err[0], got, "\x01", 5000);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) << status;
+  EXPECT_EQ(got, "");
+}
+
+TEST(Driver, HelpAndVersion) {
+  struct Case {
+    const char* arg;
+    std::string out;
+  };
+  for (const Case& c : {Case{"--help", "usage: declgen NAME\n"},
+                        Case{"--version", "declgen " DECLGEN_VERSION "\n"}}) {
+    SCOPED_TRACE(c.arg);
+    TempDir dir;
+    const std::string command = "'" DECLGEN_BIN "' " + std::string(c.arg) + " > '" +
+                                (dir.path() / "out").string() + "' 2> '" +
+                                (dir.path() / "err").string() + "'";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(dir.read("out").substr(0, c.out.size()), c.out);
+    EXPECT_EQ(dir.read("err"), "");
+  }
+}
+
+// The file being written is removed on every way out of the writer, an exception included (out
+// of memory in the generator), and the old file stays.
+TEST(Driver, WriterThatThrowsLeavesNoTemporaryFile) {
+  TempDir dir;
+  dir.write("X.C", "old\n");
+  const std::string path = (dir.path() / "X.C").string();
+  EXPECT_THROW(declgen::host::write_file_replacing(path,
+                                                   [](declgen::TextSink& sink) {
+                                                     sink.write(std::string(100000, 'x'));
+                                                     throw std::bad_alloc();
+                                                   }),
+               std::bad_alloc);
+  EXPECT_EQ(dir.read("X.C"), "old\n");
+  EXPECT_EQ(dir.files(), std::vector<std::string>{"X.C"});
 }
 
 }  // namespace

@@ -1,83 +1,156 @@
-// dotline-draw [--png FILE] [--trace] [--pixels] [SCRIPT]
+// dotline-draw [--png FILE] [--trace] [--pixels] [--] [SCRIPT]
 //
 // Runs a drawing script (a file, or standard input when SCRIPT is absent or "-") against the
 // library on the emulated display, then reports what is in video memory. Exit status 0 after a
 // complete script, 2 after a script error, a bad command line or a file that cannot be read or
 // written.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
-#include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "dotline.h"
 #include "dotline/hardware.hpp"
+#include "output_file.hpp"
 #include "picture.hpp"
 #include "script.hpp"
 
 namespace {
 
 constexpr int kFailure = 2;
+constexpr char kUsage[] = "usage: dotline-draw [--png FILE] [--trace] [--pixels] [--] [SCRIPT]";
+constexpr char kHelp[] =
+    "Runs a drawing script (SCRIPT, or standard input when it is absent or \"-\") against the\n"
+    "dotline library on an emulated CGA/EGA/VGA display, then reports video memory.\n"
+    "\n"
+    "  --png FILE, --png=FILE  write the visible screen as a PNG picture\n"
+    "  --trace                 print the calls of the host's routines while the script runs\n"
+    "  --pixels                list every pixel whose colour is not 0\n"
+    "  --                      end of the options\n"
+    "  --help, --version       this text; the version\n"
+    "\n"
+    "Script commands: mode, ega, clip, rowbytes, pixel, line, hooked, greg; see dotline-draw(1).\n";
 
 int fail(const std::string& message) {
+  std::cout.flush();
   std::cerr << "dotline-draw: " << message << '\n';
   return kFailure;
 }
 
 int usage(const std::string& message) {
-  return fail(message + "\nusage: dotline-draw [--png FILE] [--trace] [--pixels] [SCRIPT]");
+  return fail(message + '\n' + kUsage);
 }
 
-std::optional<std::string> read_script(const std::string& path) {
-  std::ostringstream text;
-  if (path == "-") {
-    text << std::cin.rdbuf();
-    if (std::cin.bad()) return std::nullopt;
-    return text.str();
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  text << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return text.str();
+int finish() {
+  std::cout.flush();
+  return std::cout ? 0 : fail("cannot write standard output");
 }
+
+// A script read a line at a time from a file descriptor, so that memory is bounded by the
+// longest line.
+class LineReader {
+ public:
+  explicit LineReader(int fd) : fd_(fd), buffer_(1 << 16) {}
+
+  // The next line, without its line end; false at the end of the script or on a read error.
+  bool next(std::string_view& line) {
+    line_.clear();
+    for (;;) {
+      const char* from = buffer_.data() + begin_;
+      if (const void* lf = std::memchr(from, '\n', end_ - begin_)) {
+        const auto* at = static_cast<const char*>(lf);
+        line_.append(from, static_cast<size_t>(at - from));
+        begin_ += static_cast<size_t>(at - from) + 1;
+        line = dotline::draw::without_cr(line_);
+        return true;
+      }
+      line_.append(from, end_ - begin_);
+      begin_ = end_ = 0;
+      if (at_end_) {
+        line = line_;
+        return !line_.empty();  // a last line without a line end
+      }
+      const ssize_t n = read(fd_, buffer_.data(), buffer_.size());
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        error_ = errno;
+        return false;
+      }
+      if (n == 0) at_end_ = true;
+      end_ = static_cast<size_t>(n);
+    }
+  }
+  // After next() returned false: 0 at the end of the script, else the errno value of the read.
+  int error() const { return error_; }
+
+ private:
+  int fd_;
+  std::vector<char> buffer_;
+  size_t begin_ = 0, end_ = 0;
+  std::string line_;
+  bool at_end_ = false;
+  int error_ = 0;
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  dotline::draw::install_signal_handlers();
   std::optional<std::string> png_path, script_path;
-  bool trace = false, pixels = false;
+  bool trace = false, pixels = false, options = true;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--png") {
+    if (!options || arg == "-" || arg.empty() || arg[0] != '-') {
+      if (script_path) return usage("more than one script");
+      script_path = arg;
+    } else if (arg == "--") {
+      options = false;
+    } else if (arg == "--help") {
+      std::cout << kUsage << '\n' << kHelp;
+      return finish();
+    } else if (arg == "--version") {
+      std::cout << "dotline-draw " DOTLINE_DRAW_VERSION "\n";
+      return finish();
+    } else if (arg == "--png") {
       if (++i == argc) return usage("--png needs a file name");
       png_path = argv[i];
+    } else if (arg.starts_with("--png=")) {
+      png_path = arg.substr(6);
+      if (png_path->empty()) return usage("--png needs a file name");
     } else if (arg == "--trace") {
       trace = true;
     } else if (arg == "--pixels") {
       pixels = true;
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      return usage("unknown option '" + arg + "'");
-    } else if (script_path) {
-      return usage("more than one script");
     } else {
-      script_path = arg;
+      return usage("unknown option '" + arg + "'");
     }
   }
   const std::string path = script_path.value_or("-");
-
-  errno = 0;
-  const std::optional<std::string> script = read_script(path);
-  if (!script) {
-    return fail("cannot read " + (path == "-" ? std::string("standard input") : path) + ": " +
-                std::strerror(errno));
+  const std::string name = path == "-" ? "<stdin>" : path;
+  int fd = STDIN_FILENO;
+  if (path != "-") {
+    fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return fail(name + ": " + std::strerror(errno));
   }
 
   dotline::draw::bind_host(trace ? &std::cout : nullptr);
-  if (!dotline::draw::run_script(*script, std::cerr)) return kFailure;
+  LineReader reader(fd);
+  std::string_view line;
+  for (size_t number = 1; reader.next(line); ++number) {
+    if (const std::optional<std::string> error = dotline::draw::run_line(line)) {
+      std::cout.flush();
+      std::cerr << dotline::draw::line_error(name, number, *error);
+      return kFailure;
+    }
+  }
+  if (reader.error() != 0) return fail(name + ": " + std::strerror(reader.error()));
+  if (fd != STDIN_FILENO) close(fd);
 
   const dotline::EmulatedHardware& hw = dotline::hardware();
   const uint16_t mode = dotline::draw::video_mode();
@@ -88,6 +161,5 @@ int main(int argc, char** argv) {
     }
   }
   if (pixels) dotline::draw::list_pixels(hw, mode, DotlineBytesPerRow(), std::cout);
-  std::cout.flush();
-  return std::cout ? 0 : fail("cannot write standard output");
+  return finish();
 }

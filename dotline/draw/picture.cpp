@@ -7,14 +7,16 @@
 #include <cstring>
 #include <vector>
 
+#include "output_file.hpp"
+
 namespace dotline::draw {
 namespace {
 
 enum class Layout { kCga4, kCga2, kPlanar };
 
 Layout layout_of(uint16_t mode) {
-  if (mode < 6) return Layout::kCga4;
-  if (mode < 13) return Layout::kCga2;
+  if (mode < kFirstCga2Mode) return Layout::kCga4;
+  if (mode < kFirstPlanarMode) return Layout::kCga2;
   return Layout::kPlanar;
 }
 
@@ -75,9 +77,9 @@ Rgb rgb_of(Layout layout, uint8_t colour) {
 }  // namespace
 
 ScreenSize screen_size(uint16_t mode) {
-  if (mode < 6) return {320, 200};
-  if (mode <= 12) return {640, 200};
-  if (mode == 13) return {320, 200};
+  if (mode < kFirstCga2Mode) return {320, 200};
+  if (mode < kFirstPlanarMode) return {640, 200};
+  if (mode == kFirstPlanarMode) return {320, 200};
   if (mode == 14) return {640, 200};
   if (mode <= 16) return {640, 350};
   return {640, 480};
@@ -126,8 +128,8 @@ bool write_png(const EmulatedHardware& hw, uint16_t mode, uint16_t bytes_per_row
     }
   }
 
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) {
+  ReplacingFile file(path);
+  if (!file.stream()) {
     error = "cannot write " + path + ": " + std::strerror(errno);
     return false;
   }
@@ -137,11 +139,17 @@ bool write_png(const EmulatedHardware& hw, uint16_t mode, uint16_t bytes_per_row
   image.width = size.width;
   image.height = size.height;
   image.format = PNG_FORMAT_RGB;
-  const bool written = png_image_write_to_stdio(&image, file, 0, rgb.data(), 0, nullptr) != 0;
-  const bool closed = std::fclose(file) == 0;
-  if (!written || !closed) {
-    error = "cannot write " + path + ": " + (written ? std::strerror(errno) : image.message);
+  errno = 0;
+  if (png_image_write_to_stdio(&image, file.stream(), 0, rgb.data(), 0, nullptr) == 0) {
+    // A failed write of the stream has left its reason in errno.
+    const int err = errno;
+    error = "cannot write " + path + ": " +
+            (std::ferror(file.stream()) && err != 0 ? std::strerror(err) : image.message);
     png_image_free(&image);
+    return false;
+  }
+  if (const int err = file.commit()) {
+    error = "cannot write " + path + ": " + std::strerror(err);
     return false;
   }
   return true;

@@ -144,7 +144,18 @@ bool is_blank(char ch) {
   return ch == ' ' || ch == '\t';
 }
 
-// Runs one line of a script; returns an error message or nothing.
+// `what` and then `word` in single quotes. (Appended piece by piece: GCC 12 warns wrongly of
+// overlapping copies in chains of string + in optimised builds.)
+std::string quoted(std::string_view what, std::string_view word) {
+  std::string text(what);
+  text += '\'';
+  text += word;
+  text += '\'';
+  return text;
+}
+
+}  // namespace
+
 std::optional<std::string> run_line(std::string_view line) {
   line = line.substr(0, line.find('#'));
   std::vector<std::string_view> words;
@@ -161,22 +172,24 @@ std::optional<std::string> run_line(std::string_view line) {
 
   const auto command = std::find_if(std::begin(kCommands), std::end(kCommands),
                                     [&](const Command& c) { return c.name == words[0]; });
-  if (command == std::end(kCommands)) return "unknown command '" + std::string(words[0]) + "'";
+  if (command == std::end(kCommands)) return quoted("unknown command ", words[0]);
   if (words.size() - 1 != command->arity) {
-    return std::string("'").append(command->name) + "' takes " + std::to_string(command->arity) +
-           (command->arity == 1 ? " argument" : " arguments") + ", got " +
-           std::to_string(words.size() - 1);
+    std::string message = quoted("", command->name);
+    message += " takes ";
+    message += std::to_string(command->arity);
+    message += command->arity == 1 ? " argument" : " arguments";
+    message += ", got ";
+    message += std::to_string(words.size() - 1);
+    return message;
   }
   Args args{};
   for (size_t i = 0; i < command->arity; ++i) {
     const std::optional<uint16_t> n = parse_number(words[1 + i]);
-    if (!n) return "malformed number '" + std::string(words[1 + i]) + "'";
+    if (!n) return quoted("malformed number ", words[1 + i]);
     args[i] = *n;
   }
   return command->run(args);
 }
-
-}  // namespace
 
 void bind_host(std::ostream* trace) {
   trace_out = trace;
@@ -187,15 +200,37 @@ void bind_host(std::ostream* trace) {
   DotlineBindHost(&binding);
 }
 
-bool run_script(std::string_view text, std::ostream& err) {
+std::string_view without_cr(std::string_view line) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return line;
+}
+
+std::string line_error(std::string_view script, size_t number, std::string_view message) {
+  std::string report(script);
+  report += ':';
+  report += std::to_string(number);
+  report += ": error: ";
+  for (const char ch : message) {
+    if (ch == '\r') {
+      report += "\\r";
+    } else {
+      report += ch;
+    }
+  }
+  report += '\n';
+  return report;
+}
+
+bool run_script(std::string_view text, std::string_view name, std::ostream& err) {
   size_t number = 0;
   while (!text.empty()) {
     ++number;
     const size_t end = text.find('\n');
-    const std::string_view line = text.substr(0, end);
+    std::string_view line = text.substr(0, end);
+    if (end != std::string_view::npos) line = without_cr(line);
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     if (std::optional<std::string> error = run_line(line)) {
-      err << "dotline-draw: line " << number << ": " << *error << '\n';
+      err << line_error(name, number, *error);
       return false;
     }
   }

@@ -1,7 +1,8 @@
 // The host that dotline-draw binds the library to, and the drawing scripts it runs.
 //
-// A script has one command a line; blank lines and text from "#" to the end of a line are
-// ignored; words are separated by blanks or tabs. Numbers are decimal, with an optional leading
+// A script has one command a line (a CR before the LF of a line end is dropped); blank lines and
+// text from "#" to the end of a line are ignored; words are separated by blanks or tabs. Numbers
+// are decimal, with an optional leading
 // "-", or hexadecimal after "0x"; each is taken modulo 65536.
 //
 //   mode N                video mode := N; display power-on state; full-screen clip window
@@ -15,8 +16,11 @@
 #ifndef DOTLINE_DRAW_SCRIPT_HPP
 #define DOTLINE_DRAW_SCRIPT_HPP
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <ostream>
+#include <string>
 #include <string_view>
 
 namespace dotline::draw {
@@ -25,9 +29,19 @@ namespace dotline::draw {
 // host's routines are traced to trace when it is not null.
 void bind_host(std::ostream* trace);
 
-// Runs the script to its end, or to its first faulty line, which is reported on err as
-// "dotline-draw: line N: ..."; returns whether the script was complete.
-bool run_script(std::string_view text, std::ostream& err);
+// Runs one line of a script, without its line end; returns an error message or nothing.
+std::optional<std::string> run_line(std::string_view line);
+
+// A line read up to its LF, without the CR of a CR LF line end.
+std::string_view without_cr(std::string_view line);
+
+// The report of an error at line `number` of the script called `script` (its path, or
+// "<stdin>"): "SCRIPT:N: error: MESSAGE" and a line break, with a CR in the message shown as \r.
+std::string line_error(std::string_view script, size_t number, std::string_view message);
+
+// Runs a script held in memory to its end, or to its first faulty line, which is reported on err
+// with line_error; returns whether the script was complete.
+bool run_script(std::string_view text, std::string_view script, std::ostream& err);
 
 // The host's video mode variable.
 uint16_t video_mode();

@@ -10,11 +10,6 @@
 
 namespace dotline {
 
-// Thresholds of the display classes; the only mode tests the library makes.
-inline constexpr uint16_t kFirstCga2Mode = 6;      // below: CGA, 4 colours, 2 bits a pixel
-inline constexpr uint16_t kFirstPlanarMode = 13;   // below: CGA, 2 colours, 1 bit a pixel
-inline constexpr uint16_t kFirstFoldingMode = 15;  // and above, with 64 KB EGA memory: folding
-
 // What a missing host variable reads and a missing host routine does.
 inline constexpr uint16_t kAbsentVariable = 0;
 inline constexpr auto kAbsentHline = [](uint16_t, uint16_t, uint16_t, uint16_t) {};
@@ -194,7 +189,8 @@ class Primitives {
 
   void plot(Point p) { (this->*plot_)(p.x, p.y); }
 
-  // half(d): the 16-bit difference divided by 2, truncated toward zero.
+  // The coordinate halfway from `from` to `to`: from plus the signed 16-bit difference to - from
+  // divided by 2, truncated toward zero.
   static uint16_t midway(uint16_t from, uint16_t to) {
     const auto d = static_cast<int16_t>(static_cast<uint16_t>(to - from));
     return static_cast<uint16_t>(from + d / 2);

@@ -2,11 +2,14 @@
 // statuses out.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <poll.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -27,6 +30,22 @@ std::string temp_path(const std::string& what) {
          what;
 }
 
+// A new empty folder, removed with its contents at the end of the scope.
+class ScratchDir {
+ public:
+  ScratchDir() {
+    std::string t = temp_path("XXXXXX");
+    path_ = mkdtemp(t.data()) ? t : "";
+  }
+  ~ScratchDir() {
+    if (!path_.empty()) std::filesystem::remove_all(path_);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
 std::string slurp(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
@@ -34,14 +53,24 @@ std::string slurp(const std::string& path) {
   return text.str();
 }
 
-// Runs dotline-draw with the arguments and the script on standard input.
-Outcome draw(const std::string& args, const std::string& script) {
-  const std::string in = temp_path("in"), out = temp_path("out"), err = temp_path("err");
-  std::ofstream(in, std::ios::binary) << script;
-  const std::string command = std::string("'") + DOTLINE_DRAW + "' " + args + " < '" + in +
-                              "' > '" + out + "' 2> '" + err + "'";
+// Runs `sh -c 'TAIL'` with TAIL's standard output and error caught; DRAW in TAIL stands for the
+// quoted path of dotline-draw. A signal that ends the tool shows as status 128 + N.
+Outcome shell(const std::string& tail) {
+  const std::string out = temp_path("out"), err = temp_path("err");
+  std::string command = tail;
+  for (size_t at; (at = command.find("DRAW")) != std::string::npos;) {
+    command.replace(at, 4, std::string("'") + DOTLINE_DRAW + "'");
+  }
+  command = "{ " + command + "; } > '" + out + "' 2> '" + err + "'";
   const int status = std::system(command.c_str());
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(out), slurp(err)};
+}
+
+// Runs dotline-draw with the arguments and the script on standard input.
+Outcome draw(const std::string& args, const std::string& script) {
+  const std::string in = temp_path("in");
+  std::ofstream(in, std::ios::binary) << script;
+  return shell("DRAW " + args + " < '" + in + "'");
 }
 
 struct Picture {
@@ -101,6 +130,7 @@ TEST(DrawTool, ListingsFollowMemoryOrder) {
       {"mode 13\nrowbytes 40\npixel 319 199 12\npixel 300 1 7\n", "300 1 7\n319 199 12\n"},
       {"ega 0\nmode 16\npixel 0 0 5\nega 0x60\npixel 1 0 5\npixel 2 0 2\n", "0 0 15\n1 0 15\n"},
       {"mode 14\nega 0\npixel 0 0 5\nmode 16\npixel 1 0 5\n", "1 0 15\n"},  // first need
+      {"mode 4\r\npixel 1 1 3\r\n\r\n# done\r\n", "1 1 3\n"},               // CR LF lines
       {"greg 0x1803\npixel 0 0 3\npixel 0 0 3\nline 2 0 3 1 6\nline 2 0 3 1 6\n",
        "0 0 3\n2 0 6\n3 1 6\n"},
       {"pixel 639 479 1\npixel 640 0 1\nclip 10 10 20 20\npixel 9 10 1\npixel 10 10 2\n",
@@ -120,23 +150,28 @@ TEST(DrawTool, ScriptErrorsStopTheRun) {
     const char* message;
   };
   const Case cases[] = {
-      {"pixel 1 1 1\nMode 4\n", "line 2: unknown command 'Mode'\n"},
-      {"\n# comment\npixel 1 2\npixel 1 2 3\n", "line 3: 'pixel' takes 3 arguments, got 2\n"},
-      {"greg 1 2\n", "line 1: 'greg' takes 1 argument, got 2\n"},
-      {"pixel 1 2 3x\n", "line 1: malformed number '3x'\n"},
-      {"pixel 1 2 0x\n", "line 1: malformed number '0x'\n"},
-      {"pixel 1 2 -\n", "line 1: malformed number '-'\n"},
-      {"pixel 0XF 0 1\n", "line 1: malformed number '0XF'\n"},
-      {"pixel 1 2 +3\n", "line 1: malformed number '+3'\n"},
-      {"pixel 1 2 -0x3\n", "line 1: malformed number '-0x3'\n"},
-      {"rowbytes 0\n", "line 1: rowbytes must not be 0\n"},
-      {"rowbytes 0x10000\n", "line 1: rowbytes must not be 0\n"},
+      {"pixel 1 1 1\nMode 4\n", "2: error: unknown command 'Mode'\n"},
+      {"\n# comment\npixel 1 2\npixel 1 2 3\n", "3: error: 'pixel' takes 3 arguments, got 2\n"},
+      {"greg 1 2\n", "1: error: 'greg' takes 1 argument, got 2\n"},
+      {"pixel 1 2 3x\n", "1: error: malformed number '3x'\n"},
+      {"pixel 1 2 0x\n", "1: error: malformed number '0x'\n"},
+      {"pixel 1 2 -\n", "1: error: malformed number '-'\n"},
+      {"pixel 0XF 0 1\n", "1: error: malformed number '0XF'\n"},
+      {"pixel 1 2 +3\n", "1: error: malformed number '+3'\n"},
+      {"pixel 1 2 -0x3\n", "1: error: malformed number '-0x3'\n"},
+      {"rowbytes 0\n", "1: error: rowbytes must not be 0\n"},
+      {"rowbytes 0x10000\n", "1: error: rowbytes must not be 0\n"},
+      // A CR LF line end is a line end; any other CR is part of the line, shown as \r.
+      {"pixel 1 1 1\r\n\r\nbogus\r\n", "3: error: unknown command 'bogus'\n"},
+      {"pixel 1 2 3\r\r\n", "1: error: malformed number '3\\r'\n"},
+      {"pixel 1 2 3\r", "1: error: malformed number '3\\r'\n"},
+      {"pixel\r1 2 3\n", "1: error: unknown command 'pixel\\r1'\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
     const Outcome run = draw("--pixels", c.script);
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err, std::string("dotline-draw: ") + c.message);
+    EXPECT_EQ(run.err, std::string("<stdin>:") + c.message);
     EXPECT_EQ(run.out, "");
   }
 
@@ -145,13 +180,19 @@ TEST(DrawTool, ScriptErrorsStopTheRun) {
       draw("--trace --pixels --png '" + png + "'", "line 1 5 9 5 2\nbogus\nhooked 0 0 0 0 1\n");
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out, "hline 5 1 9 2\n") << "trace lines so far stay, nothing after";
-  EXPECT_EQ(run.err, "dotline-draw: line 2: unknown command 'bogus'\n");
+  EXPECT_EQ(run.err, "<stdin>:2: error: unknown command 'bogus'\n");
   EXPECT_FALSE(std::ifstream(png).good());
+
+  // A script from a file is named by its path.
+  const std::string script = temp_path("faulty.draw");
+  std::ofstream(script) << "pixel 0 0 1\nline 1 2\n";
+  EXPECT_EQ(draw("'" + script + "'", "").err,
+            script + ":2: error: 'line' takes 5 arguments, got 2\n");
 }
 
 TEST(DrawTool, FilesAndArgumentsThatFail) {
-  for (const std::string args : {"/nonexistent/script.draw", "--png /nonexistent/dir/a.png",
-                                 "--png", "--colour", "a.draw b.draw"}) {
+  for (const std::string args :
+       {"--png /nonexistent/dir/a.png", "--png", "--png=", "--colour", "-x", "a.draw b.draw"}) {
     SCOPED_TRACE(args);
     const Outcome run = draw(args, "pixel 0 0 1\n");
     EXPECT_EQ(run.status, 2);
@@ -161,6 +202,68 @@ TEST(DrawTool, FilesAndArgumentsThatFail) {
   const std::string script = temp_path("script.draw");
   std::ofstream(script) << "pixel 0 0 1\n";
   EXPECT_EQ(draw("--pixels '" + script + "'", "").out, "0 0 1\n") << "script from a file";
+  EXPECT_EQ(draw("--pixels -- -", "pixel 0 0 2\n").out, "0 0 2\n") << "\"-\" after \"--\"";
+
+  // "--" ends the options: a script named like an option.
+  const ScratchDir scratch;
+  const std::string& dir = scratch.path();
+  ASSERT_FALSE(dir.empty());
+  std::ofstream(dir + "/--pixels") << "pixel 1 0 1\n";
+  EXPECT_EQ(shell("cd '" + dir + "' && DRAW --pixels -- --pixels").out, "1 0 1\n");
+}
+
+TEST(DrawTool, HelpAndVersion) {
+  const Outcome help = shell("DRAW --help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("usage: dotline-draw", 0), 0u) << help.out;
+  EXPECT_EQ(help.err, "");
+  const Outcome version = shell("DRAW --version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "dotline-draw " DOTLINE_DRAW_VERSION "\n");
+  EXPECT_EQ(version.err, "");
+}
+
+// A script that cannot be read to its end, or a picture that cannot be written whole: status 2,
+// one line on standard error, no pixel listing, and the old picture as it was with no temporary
+// file beside it.
+TEST(DrawTool, ReadAndWriteFailuresKeepTheOldPicture) {
+  const ScratchDir scratch;
+  const std::string& dir = scratch.path();
+  ASSERT_FALSE(dir.empty());
+  const std::string png = dir + "/old.png";
+  const std::string old_picture = slurp(std::string(DOTLINE_EXAMPLES) + "/ega16.png");
+  const std::string busy = std::string(DOTLINE_EXAMPLES) + "/ega64k.draw";  // a larger picture
+  struct Case {
+    std::string command, err;
+  };
+  const std::string draw_png = "DRAW --pixels --png '" + png + "' ";
+  const Case cases[] = {
+      {draw_png + "'" + dir + "'", "dotline-draw: " + dir + ": Is a directory\n"},
+      {draw_png + "< '" + dir + "'", "dotline-draw: <stdin>: Is a directory\n"},
+      {draw_png + "<&-", "dotline-draw: <stdin>: Bad file descriptor\n"},
+      {draw_png + "'" + dir + "/none.draw'",
+       "dotline-draw: " + dir + "/none.draw: No such file or directory\n"},
+      // No process can read the first page of its memory.
+      {draw_png + "/proc/self/mem", "dotline-draw: /proc/self/mem: Input/output error\n"},
+      // A file-size limit with SIGXFSZ ignored: the write fails with EFBIG.
+      {"trap '' XFSZ; ulimit -f 4; DRAW --png '" + png + "' '" + busy + "'",
+       "dotline-draw: cannot write " + png + ": File too large\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    std::ofstream(png, std::ios::binary) << old_picture;
+    const Outcome run = shell("(" + c.command + ")");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(slurp(png) == old_picture) << "the old picture changed";
+    EXPECT_EQ(shell("ls -A '" + dir + "'").out, "old.png\n");
+  }
+  // With SIGXFSZ at its default action the tool dies of it, and cleans up first.
+  const Outcome killed = shell("(ulimit -f 4; exec DRAW --png '" + png + "' '" + busy + "')");
+  EXPECT_NE(killed.status, 0);
+  EXPECT_TRUE(slurp(png) == old_picture) << "the old picture changed";
+  EXPECT_EQ(shell("ls -A '" + dir + "'").out, "old.png\n");
 }
 
 TEST(DrawTool, PngShowsTheScreenInItsPalette) {
@@ -222,6 +325,38 @@ TEST(DrawTool, ExamplesAreUpToDate) {
     EXPECT_EQ(now->height, shipped->height);
     EXPECT_TRUE(now->rgb == shipped->rgb);
   }
+}
+
+// The script runs as its lines arrive: an error in a line ends the run while the writer still
+// holds the pipe open.
+TEST(DrawTool, ScriptRunsAsItsLinesArrive) {
+  int in[2], err[2];
+  ASSERT_EQ(pipe(in), 0);
+  ASSERT_EQ(pipe(err), 0);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    dup2(in[0], 0);
+    dup2(err[1], 2);
+    close(in[1]);
+    execl(DOTLINE_DRAW, DOTLINE_DRAW, "--pixels", nullptr);
+    _exit(127);
+  }
+  close(in[0]);
+  close(err[1]);
+  const std::string lines = "pixel 0 0 1\r\nbogus\r\n";
+  ASSERT_EQ(write(in[1], lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+  pollfd p{err[0], POLLIN, 0};
+  ASSERT_EQ(poll(&p, 1, 5000), 1) << "no report while the pipe stays open";
+  char buf[256];
+  const ssize_t n = read(err[0], buf, sizeof buf);
+  EXPECT_EQ(std::string(buf, n > 0 ? static_cast<size_t>(n) : 0),
+            "<stdin>:2: error: unknown command 'bogus'\n");
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
+  close(in[1]);
+  close(err[0]);
 }
 
 }  // namespace

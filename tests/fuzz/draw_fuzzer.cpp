@@ -3,7 +3,7 @@
 //
 // Properties: the same script on the same starting machine leaves the same video memory,
 // registers, host calls and messages twice; a complete run reports nothing; a faulty run reports
-// exactly one line "dotline-draw: line N: ..." with N a line of the script.
+// exactly one line "<stdin>:N: error: ..." with N a line of the script.
 //
 // The library caches the BIOS EGA byte for the life of the process and has no entry
 // to forget it, so runs are not independent of earlier inputs in that one respect; both runs of
@@ -50,7 +50,7 @@ void run(std::string_view script, Snapshot& s) {
   reset_machine();
   std::ostringstream trace, err;
   dotline::draw::bind_host(&trace);
-  s.complete = dotline::draw::run_script(script, err);
+  s.complete = dotline::draw::run_script(script, "<stdin>", err);
   s.err = err.str();
   s.trace = trace.str();
   s.mode = dotline::draw::video_mode();
@@ -72,7 +72,7 @@ bool same(const Snapshot& a, const Snapshot& b) {
 // "" when the report of a run is as promised.
 std::string check_report(std::string_view script, const Snapshot& s) {
   if (s.complete) return s.err.empty() ? "" : "a complete script reported: " + s.err;
-  constexpr std::string_view kHead = "dotline-draw: line ";
+  constexpr std::string_view kHead = "<stdin>:";
   const std::string_view err = s.err;
   if (err.substr(0, kHead.size()) != kHead) return "a faulty script reported: " + s.err;
   if (err.empty() || err.back() != '\n' || err.find('\n') != err.size() - 1) {
@@ -80,7 +80,7 @@ std::string check_report(std::string_view script, const Snapshot& s) {
   }
   std::size_t n = 0, i = kHead.size();
   while (i < err.size() && err[i] >= '0' && err[i] <= '9') n = n * 10 + (err[i++] - '0');
-  if (i == kHead.size() || err.substr(i, 2) != ": ") return "no line number: " + s.err;
+  if (i == kHead.size() || err.substr(i, 9) != ": error: ") return "no line number: " + s.err;
   std::size_t lines = 1;
   for (const char c : script) lines += c == '\n';
   if (n < 1 || n > lines) return "line number outside the script: " + s.err;

@@ -1,7 +1,7 @@
 // Faults around the built declgen: an output directory it cannot write, a full disk, an input it
 // cannot read, an output name taken by a directory, and a run killed while it writes. Each
-// failure gives its "declgen: ..." line and status 2, leaves an existing NAME.C byte for byte,
-// and leaves no temporary file.
+// failure gives its "declgen: ..." line and status 2 (or, for a signal, dies of it), leaves an
+// existing NAME.C byte for byte, and leaves no temporary file (except after SIGKILL).
 //
 // CI runs as root, for whom permission bits do not count. What stands in for them:
 // - the child gives up root (setuid to nobody) before it executes declgen;
@@ -316,8 +316,8 @@ TEST_F(Fault, KilledWhileWritingLeavesTheOldFile) {
 }
 
 TEST_F(Fault, KilledBySigxfszWhileWritingLeavesTheOldFile) {
-  // The file-size limit with SIGXFSZ at its default action kills the writer at a known point:
-  // after 4096 bytes of the temporary file.
+  // The file-size limit with SIGXFSZ at its default action stops the writer at a known point,
+  // after 4096 bytes of the temporary file: it removes the file and dies of the signal.
   lay_out(dir, quadratic_source(60, 500));
   RunOptions o;
   o.file_size_limit = 4096;
@@ -325,12 +325,9 @@ TEST_F(Fault, KilledBySigxfszWhileWritingLeavesTheOldFile) {
   ASSERT_TRUE(r.started) << r.why_not;
   EXPECT_EQ(r.signal, SIGXFSZ);
   EXPECT_EQ(r.out, kPhases);
+  EXPECT_EQ(r.err, "");
   EXPECT_EQ(robust::read_file(dir + "/NAME.C"), kOldC);
-  const std::set<std::string> left = temporaries(dir);
-  ASSERT_EQ(left.size(), 1u);
-  struct stat st;
-  ASSERT_EQ(stat((dir + "/" + *left.begin()).c_str(), &st), 0);
-  EXPECT_EQ(st.st_size, 4096);
+  EXPECT_EQ(robust::list_dir(dir), (std::set<std::string>{"NAME.PRO", "NAME.C"}));
 }
 
 }  // namespace

@@ -1,0 +1,360 @@
+// Signals around the built tools: SIGTERM and SIGINT at random moments of declgen's and
+// dotline-draw's runs, which must leave the old output or the new one, whole, and no temporary
+// file; and declgen's key wait on a pseudo-terminal, which must give the terminal back as it
+// found it however the wait ends, and must not wait at all in a background process group.
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <random>
+#include <thread>
+
+#include "app/translate.h"
+#include "tests/robustness/util.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using robust::RunOptions;
+using robust::RunResult;
+
+// Names beside `file` that look like its temporary files: "." + name + "." + six characters.
+std::set<std::string> temporaries(const std::string& dir, const std::string& file) {
+  std::set<std::string> t;
+  for (const std::string& n : robust::list_dir(dir)) {
+    if (n.rfind("." + file + ".", 0) == 0) t.insert(n);
+  }
+  return t;
+}
+
+// What the runs of a kill loop came to.
+struct Tally {
+  std::mutex m;
+  int runs = 0, completed = 0, killed_old_kept = 0, killed_new_in_place = 0, fault_count = 0;
+  std::vector<std::string> faults;  // the first few
+  void fault(const std::string& what) {
+    std::lock_guard<std::mutex> lock(m);
+    ++fault_count;
+    if (faults.size() < 5) faults.push_back(what);
+  }
+};
+
+struct KillLoop {
+  std::string program;
+  std::vector<std::string> args;
+  std::string file;  // the output, in the run's directory
+  std::string old_bytes, new_bytes;
+  std::function<void(const std::string& dir)> lay_out;  // everything but the output
+};
+
+// Runs `loop` `runs` times on `workers` threads, each in a folder of its own, with SIGTERM and
+// SIGINT in turn at a moment drawn evenly from one and a half times the length of a run alone
+// (the runs at the same time are slower).
+void kill_loop(const KillLoop& loop, int runs, int workers, Tally& tally) {
+  robust::TempDir base;
+  // How long a whole run takes.
+  const std::string probe = base / "probe";
+  ASSERT_EQ(mkdir(probe.c_str(), 0755), 0);
+  loop.lay_out(probe);
+  const auto t0 = Clock::now();
+  const RunResult whole = robust::run(loop.program, RunOptions{probe, loop.args, {}, false, {}});
+  const auto length = Clock::now() - t0;
+  ASSERT_TRUE(whole.started) << whole.why_not;
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  ASSERT_TRUE(robust::read_file(probe + "/" + loop.file) == loop.new_bytes);
+  const auto span_us =
+      std::chrono::duration_cast<std::chrono::microseconds>(length).count() * 11 / 10;
+
+  std::atomic<int> next{0};
+  std::vector<std::thread> threads;
+  for (int w = 0; w < workers; ++w) {
+    threads.emplace_back([&, w] {
+      const std::string dir = base / ("w" + std::to_string(w));
+      mkdir(dir.c_str(), 0755);
+      loop.lay_out(dir);
+      std::mt19937 random(1234 + w);
+      std::uniform_int_distribution<long> moment(0, span_us);
+      for (int i; (i = next++) < runs;) {
+        const int sig = i % 2 ? SIGINT : SIGTERM;
+        robust::write_file(dir + "/" + loop.file, loop.old_bytes);
+        const long wait_us = moment(random);
+        const RunResult r =
+            robust::run(loop.program, RunOptions{dir, loop.args, {}, false, {}}, [&](pid_t pid) {
+              std::this_thread::sleep_for(std::chrono::microseconds(wait_us));
+              kill(pid, sig);
+            });
+        const std::optional<std::string> now = robust::read_file(dir + "/" + loop.file);
+        const bool is_old = now == loop.old_bytes, is_new = now == loop.new_bytes;
+        const std::string run = "run " + std::to_string(i) + " (signal " + std::to_string(sig) +
+                                " after " + std::to_string(wait_us) + " us): ";
+        if (!r.started) {
+          tally.fault(run + "not started: " + r.why_not);
+          continue;
+        }
+        if (r.signal != 0 && r.signal != sig) tally.fault(run + "died of another signal");
+        if (r.signal == 0 && r.status != 0) tally.fault(run + "failed: " + r.err);
+        if (r.signal == 0 && !is_new) tally.fault(run + "completed without the new file");
+        if (!is_old && !is_new) tally.fault(run + "the file is neither the old nor the new one");
+        if (const auto left = temporaries(dir, loop.file); !left.empty()) {
+          tally.fault(run + "left " + *left.begin());
+          for (const std::string& n : left) unlink((dir + "/" + n).c_str());
+        }
+        std::lock_guard<std::mutex> lock(tally.m);
+        ++tally.runs;
+        if (r.signal == 0) {
+          ++tally.completed;
+        } else if (is_old) {
+          ++tally.killed_old_kept;
+        } else if (is_new) {
+          ++tally.killed_new_in_place;
+        }
+      }
+    });
+  }
+  for (std::thread& t : threads) t.join();
+}
+
+void report(const char* what, Tally& t) {
+  std::printf(
+      "%s: %d runs: %d completed, %d killed with the old file kept, %d killed after the "
+      "new file was in place; %d faults\n",
+      what, t.runs, t.completed, t.killed_old_kept, t.killed_new_in_place, t.fault_count);
+  for (const std::string& f : t.faults) ADD_FAILURE() << f;
+}
+
+constexpr int kRuns = 320;
+constexpr int kWorkers = 4;
+
+TEST(Signals, DeclgenKilledAtRandomMoments) {
+  // Some 60 KB of source (a comment fills it up) and 9.6 MB of C.
+  std::string names, flows, args;
+  for (int i = 1; i <= 300; ++i) {
+    if (i > 1) names += ',';
+    names += 'a';
+    names += std::to_string(i);
+    flows += i > 1 ? ",i" : "i";
+  }
+  for (int j = 0; j < 3000; ++j) args += j ? ",x" : "x";
+  std::string source = "global domains\n  " + names + " = f(" + args +
+                       ")\nglobal predicates\n  p(" + names + ") - (" + flows + ") language c\n/*";
+  source.append(60000 - source.size(), '.');
+  source += "*/\n";
+  ASSERT_LT(source.size(), declgen::kMaxSourceBytes);
+
+  KillLoop loop;
+  loop.program = DECLGEN_BIN;
+  loop.args = {"name"};
+  loop.file = "NAME.C";
+  loop.old_bytes = "/* the NAME.C of an earlier run */\n";
+  loop.new_bytes = declgen::translate(source, "NAME.C").c_text;
+  loop.lay_out = [&](const std::string& dir) { robust::write_file(dir + "/NAME.PRO", source); };
+  Tally tally;
+  kill_loop(loop, kRuns, kWorkers, tally);
+  report("declgen", tally);
+  EXPECT_EQ(tally.runs, kRuns);
+  EXPECT_GT(tally.killed_old_kept, 0);
+}
+
+#ifdef DOTLINE_DRAW_BIN
+TEST(Signals, DotlineDrawKilledAtRandomMoments) {
+  const std::string examples = std::string(DECLGEN_SOURCE_DIR) + "/examples/dotline/";
+  KillLoop loop;
+  loop.program = DOTLINE_DRAW_BIN;
+  loop.args = {"--png", "picture.png", examples + "ega64k.draw"};
+  loop.file = "picture.png";
+  loop.old_bytes = *robust::read_file(examples + "ega16.png");
+  loop.new_bytes = *robust::read_file(examples + "ega64k.png");
+  loop.lay_out = [](const std::string&) {};
+  Tally tally;
+  kill_loop(loop, kRuns, kWorkers, tally);
+  report("dotline-draw", tally);
+  EXPECT_EQ(tally.runs, kRuns);
+  EXPECT_GT(tally.killed_old_kept, 0);
+}
+#endif
+
+// A terminal and a small job-control shell on it: the shell is the session leader, and the job,
+// declgen, runs in a process group of its own, in the foreground of the terminal or not. The
+// shell reports every change of the job's state (waitpid with WUNTRACED) on a pipe.
+class Terminal {
+ public:
+  Terminal(const std::string& dir, const char* name, bool foreground) {
+    if (openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0) return;
+    int report[2], pid_pipe[2];
+    if (pipe(report) != 0 || pipe(pid_pipe) != 0) return;
+    shell_ = fork();
+    if (shell_ == 0) {
+      setsid();
+      ioctl(slave_, TIOCSCTTY, 0);
+      dup2(slave_, 0);
+      dup2(slave_, 1);
+      dup2(slave_, 2);
+      close(master_);
+      close(report[0]);
+      close(pid_pipe[0]);
+      signal(SIGTTOU, SIG_IGN);
+      const pid_t job = fork();
+      if (job == 0) {
+        setpgid(0, 0);
+        if (foreground) tcsetpgrp(0, getpid());
+        signal(SIGTTOU, SIG_DFL);
+        if (chdir(dir.c_str()) != 0) _exit(127);
+        execl(DECLGEN_BIN, DECLGEN_BIN, name, nullptr);
+        _exit(127);
+      }
+      setpgid(job, job);
+      if (foreground) tcsetpgrp(0, job);
+      ssize_t n = write(pid_pipe[1], &job, sizeof job);
+      for (;;) {
+        int status = 0;
+        if (waitpid(job, &status, WUNTRACED) < 0) _exit(1);
+        n = write(report[1], &status, sizeof status);
+        if (!WIFSTOPPED(status)) _exit(0);
+      }
+      (void)n;
+    }
+    close(report[1]);
+    close(pid_pipe[1]);
+    report_ = report[0];
+    if (read(pid_pipe[0], &job_, sizeof job_) != sizeof job_) job_ = -1;
+    close(pid_pipe[0]);
+  }
+  ~Terminal() {
+    if (job_ > 0) kill(job_, SIGKILL);
+    if (shell_ > 0) {
+      kill(shell_, SIGKILL);
+      waitpid(shell_, nullptr, 0);
+    }
+    for (int fd : {master_, slave_, report_}) {
+      if (fd >= 0) close(fd);
+    }
+  }
+  bool ready() const { return job_ > 0; }
+  pid_t job() const { return job_; }
+
+  // What the job wrote, until `text` has arrived or `ms` have passed.
+  bool read_until(const std::string& text, int ms) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+    while (screen_.find(text) == std::string::npos) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+      if (left <= 0) return false;
+      pollfd p{master_, POLLIN, 0};
+      if (poll(&p, 1, static_cast<int>(left)) <= 0) continue;
+      char buf[256];
+      const ssize_t n = read(master_, buf, sizeof buf);
+      if (n <= 0) return false;
+      screen_.append(buf, static_cast<std::size_t>(n));
+    }
+    return true;
+  }
+  const std::string& screen() const { return screen_; }
+  void type(const std::string& keys) {
+    ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+  }
+
+  // Whether echo and canonical mode are on.
+  bool cooked() const {
+    termios t;
+    return tcgetattr(slave_, &t) == 0 && (t.c_lflag & (ECHO | ICANON)) == (ECHO | ICANON);
+  }
+  // Waits until the terminal is `cooked` or not.
+  bool wait_cooked(bool want, int ms) const {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+    while (cooked() != want) {
+      if (Clock::now() > deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+  }
+
+  // The next state change of the job, or nothing within `ms`.
+  std::optional<int> next_state(int ms) {
+    pollfd p{report_, POLLIN, 0};
+    if (poll(&p, 1, ms) <= 0) return std::nullopt;
+    int status = 0;
+    if (read(report_, &status, sizeof status) != sizeof status) return std::nullopt;
+    if (!WIFSTOPPED(status)) job_ = -1;
+    return status;
+  }
+
+ private:
+  int master_ = -1, slave_ = -1, report_ = -1;
+  pid_t shell_ = -1, job_ = -1;
+  std::string screen_;
+};
+
+class KeyWait : public ::testing::Test {
+ protected:
+  robust::TempDir dir;
+  void SetUp() override { robust::write_file(dir / "BAD.PRO", "domains\n d = integer\n e = (\n"); }
+};
+
+// However the wait is ended by a signal, the terminal is as it was, and declgen dies of that
+// signal.
+TEST_F(KeyWait, ASignalRestoresTheTerminal) {
+  struct Case {
+    const char* what;
+    int sig;
+    bool typed;  // typed on the terminal, else sent with kill
+  };
+  for (const Case c : {Case{"Ctrl-C", SIGINT, true}, Case{"SIGTERM", SIGTERM, false},
+                       Case{"SIGHUP", SIGHUP, false}}) {
+    SCOPED_TRACE(c.what);
+    Terminal term(dir.path(), "bad", true);
+    ASSERT_TRUE(term.ready());
+    ASSERT_TRUE(term.read_until("locate place", 5000)) << term.screen();
+    ASSERT_TRUE(term.wait_cooked(false, 5000)) << "the key wait did not set the terminal";
+    if (c.typed) {
+      term.type("\x03");
+    } else {
+      kill(term.job(), c.sig);
+    }
+    const std::optional<int> status = term.next_state(5000);
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == c.sig) << *status;
+    EXPECT_TRUE(term.cooked()) << "echo or canonical mode left off";
+    EXPECT_EQ(robust::list_dir(dir.path()), std::set<std::string>{"BAD.PRO"});
+  }
+}
+
+// Ctrl-Z: the terminal is restored before the stop, and the wait is set up again after the
+// continue; a key then ends it as usual.
+TEST_F(KeyWait, StopAndContinue) {
+  Terminal term(dir.path(), "bad", true);
+  ASSERT_TRUE(term.ready());
+  ASSERT_TRUE(term.read_until("locate place", 5000)) << term.screen();
+  ASSERT_TRUE(term.wait_cooked(false, 5000));
+  term.type("\x1a");
+  const std::optional<int> stopped = term.next_state(5000);
+  ASSERT_TRUE(stopped);
+  ASSERT_TRUE(WIFSTOPPED(*stopped)) << *stopped;
+  EXPECT_TRUE(term.cooked()) << "stopped with echo or canonical mode off";
+  kill(term.job(), SIGCONT);
+  EXPECT_TRUE(term.wait_cooked(false, 5000)) << "the wait was not set up again";
+  EXPECT_FALSE(term.read_until("aborted", 200)) << "ended without a key";
+  term.type("k");
+  ASSERT_TRUE(term.read_until(">> Parsing aborted", 5000)) << term.screen();
+  const std::optional<int> done = term.next_state(5000);
+  ASSERT_TRUE(done);
+  EXPECT_TRUE(WIFEXITED(*done) && WEXITSTATUS(*done) == 0) << *done;
+  EXPECT_TRUE(term.cooked());
+}
+
+// In a background process group declgen neither waits nor touches the terminal (which would
+// stop it with SIGTTOU).
+TEST_F(KeyWait, BackgroundDoesNotWait) {
+  Terminal term(dir.path(), "bad", false);
+  ASSERT_TRUE(term.ready());
+  const std::optional<int> done = term.next_state(5000);
+  ASSERT_TRUE(done) << "declgen is still running";
+  EXPECT_TRUE(WIFEXITED(*done) && WEXITSTATUS(*done) == 0) << "status " << *done;
+  EXPECT_TRUE(term.read_until(">> Parsing aborted", 2000)) << term.screen();
+  EXPECT_TRUE(term.cooked());
+}
+
+}  // namespace
