@@ -7,10 +7,11 @@
 namespace dotline {
 
 namespace {
-// Both are initialized at compile time: no constructor runs at start-up and no first call has to
-// be guarded, so nothing here needs the C++ run-time library and a C program links the static
-// library with its C compiler alone.
-constinit EmulatedHardware machine;
+// Objects at namespace scope, not function statics: no first call has to be guarded, so nothing
+// here needs the C++ run-time library and a C program links the static library with its C
+// compiler alone. The machine is set up when the program starts (its memory is zero-filled, not
+// stored in the library); the instance is initialized at compile time.
+EmulatedHardware machine;
 constinit Primitives<EmulatedHardware> instance(machine, nullptr);
 
 Primitives<EmulatedHardware>& library() {

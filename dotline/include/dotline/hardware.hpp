@@ -56,11 +56,11 @@ class EmulatedHardware {
 
   using Segment = std::array<uint8_t, kSegmentSize>;
 
-  // As after power_on(), with the default EGA information byte. The constructor is a constant
-  // expression, so that a machine at namespace scope is ready before any code runs.
-  constexpr EmulatedHardware() {
-    sequencer_[kSeqMapMask] = 0x0F;
-    graphics_[kGcBitMask] = 0xFF;
+  // As after power_on(), with the default EGA information byte. (Not a constant expression on
+  // purpose: a machine at namespace scope then stays in zero-filled memory, not 394 KB of stored
+  // data, and is set up when the program starts.)
+  EmulatedHardware() {
+    power_on();
     bios_[kEgaInfoOffset] = kDefaultEgaInfo;
   }
 
