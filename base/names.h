@@ -11,10 +11,16 @@
 
 namespace declgen {
 
-// FNV-1a of the bytes of `s`: the hash the symbol table files a text under; also at compile time.
+// The hash the symbol table files a text under (FNV-1a of its bytes): text_hash of a text, or
+// hash_step applied from kHashStart to each of its bytes in turn, as a scanner does that reads
+// the text one byte at a time; also at compile time.
+inline constexpr std::uint32_t kHashStart = 2166136261u;
+constexpr std::uint32_t hash_step(std::uint32_t h, char c) {
+  return (h ^ static_cast<unsigned char>(c)) * 16777619u;
+}
 constexpr std::uint32_t text_hash(std::string_view s) {
-  std::uint32_t h = 2166136261u;
-  for (const char c : s) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+  std::uint32_t h = kHashStart;
+  for (const char c : s) h = hash_step(h, c);
   return h;
 }
 
@@ -65,7 +71,7 @@ class Symbols {
   static constexpr std::uint32_t hash_of(std::string_view s) { return text_hash(s); }
 
   explicit Symbols(std::pmr::memory_resource* memory = std::pmr::get_default_resource())
-      : memory_(memory), records_(memory), slots_(1024, 0, memory), mask_(1023) {}
+      : memory_(memory), records_(memory), slots_(kFirstSlots, Slot{}, memory) {}
   ~Symbols() {
     for (const SymbolRecord* r : records_) {
       memory_->deallocate(const_cast<SymbolRecord*>(r), sizeof(SymbolRecord) + r->length,
@@ -80,15 +86,16 @@ class Symbols {
 
   // The same for a text whose text_hash is `hash`.
   Name intern(std::string_view text, std::uint32_t hash) {
-    std::size_t i = hash & mask_;
-    for (; slots_[i] != 0; i = (i + 1) & mask_) {
-      const SymbolRecord* r = records_[slots_[i] - 1];
-      if (r->hash == hash && r->length == text.size() &&
-          std::memcmp(r->text(), text.data(), text.size()) == 0) {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = hash & mask;
+    for (; slots_[i].record != nullptr; i = (i + 1) & mask) {
+      if (slots_[i].hash != hash) continue;
+      const SymbolRecord* r = slots_[i].record;
+      if (r->length == text.size() && std::memcmp(r->text(), text.data(), text.size()) == 0) {
         return Name(r);
       }
     }
-    return add(text, hash, 0, i);
+    return add(text, hash, i);
   }
 
   // Enters `text` as a keyword with `code` (not 0).
@@ -102,37 +109,42 @@ class Symbols {
   Name name(std::uint32_t id) const { return Name(records_[id]); }
 
  private:
+  // A slot of the table: a name's record and, beside it, its hash; no record in an empty slot.
+  struct Slot {
+    const SymbolRecord* record = nullptr;
+    std::uint32_t hash = 0;
+  };
+  static constexpr std::size_t kFirstSlots = 1024;
+
   // A text not in the table, whose free slot is `slot`; the table is kept at most half full.
-  Name add(std::string_view text, std::uint32_t hash, std::uint32_t keyword, std::size_t slot) {
+  Name add(std::string_view text, std::uint32_t hash, std::size_t slot) {
     void* p = memory_->allocate(sizeof(SymbolRecord) + text.size(), alignof(SymbolRecord));
     auto* r = static_cast<SymbolRecord*>(p);
     r->id = static_cast<std::uint32_t>(records_.size());
     r->hash = hash;
     r->length = static_cast<std::uint32_t>(text.size());
-    r->keyword = keyword;
+    r->keyword = 0;
     if (!text.empty()) std::memcpy(r + 1, text.data(), text.size());
     records_.push_back(r);
-    slots_[slot] = static_cast<std::uint32_t>(records_.size());
-    if (records_.size() * 2 > slots_.size()) grow();
+    slots_[slot] = Slot{r, hash};
+    if (records_.size() * 2 > slots_.size()) rehash(slots_.size() * 2);
     return Name(r);
   }
 
-  void grow() {
-    std::pmr::vector<std::uint32_t> slots(slots_.size() * 2, 0, slots_.get_allocator());
-    const std::size_t mask = slots.size() - 1;
+  void rehash(std::size_t size) {
+    std::pmr::vector<Slot> slots(size, Slot{}, slots_.get_allocator());
+    const std::size_t mask = size - 1;
     for (std::size_t k = 0; k < records_.size(); ++k) {
       std::size_t i = records_[k]->hash & mask;
-      while (slots[i] != 0) i = (i + 1) & mask;
-      slots[i] = static_cast<std::uint32_t>(k + 1);
+      while (slots[i].record != nullptr) i = (i + 1) & mask;
+      slots[i] = Slot{records_[k], records_[k]->hash};
     }
     slots_.swap(slots);
-    mask_ = mask;
   }
 
   std::pmr::memory_resource* memory_;
   std::pmr::vector<const SymbolRecord*> records_;
-  std::pmr::vector<std::uint32_t> slots_;  // 0: empty, else the record's index + 1
-  std::size_t mask_;
+  std::pmr::vector<Slot> slots_;
 };
 
 }  // namespace declgen

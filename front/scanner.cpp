@@ -35,179 +35,176 @@ constexpr std::array<Class, 256> make_char_class() {
 
 constexpr std::array<Class, 256> char_class = make_char_class();
 
-// Digits, letters and "_" continue an identifier.
-constexpr bool continues_identifier(unsigned char c) {
-  return char_class[c] == digit || char_class[c] == lower || char_class[c] == upper || c == '_';
-}
+// The characters that continue an identifier: digits, letters and "_".
+constexpr std::array<bool, 256> identifier_char = [] {
+  std::array<bool, 256> t{};
+  for (std::size_t c = 0; c < 256; ++c) {
+    t[c] = char_class[c] == digit || char_class[c] == lower || char_class[c] == upper || c == '_';
+  }
+  return t;
+}();
 
 // The token a character is by itself: the nine punctuation marks of the grammar, nill for every
 // other character.
-constexpr Kind single(unsigned char c) {
-  switch (c) {
-    case '(':
-      return Kind::lpar;
-    case ')':
-      return Kind::rpar;
-    case '*':
-      return Kind::asterisk;
-    case '+':
-      return Kind::plus;
-    case ',':
-      return Kind::comma;
-    case '-':
-      return Kind::minus;
-    case '.':
-      return Kind::period;
-    case ';':
-      return Kind::or_;
-    case '=':
-      return Kind::equal;
-    default:
-      return Kind::nill;
-  }
-}
+constexpr std::array<Kind, 256> single_kind = [] {
+  std::array<Kind, 256> t{};
+  for (auto& k : t) k = Kind::nill;
+  t['('] = Kind::lpar;
+  t[')'] = Kind::rpar;
+  t['*'] = Kind::asterisk;
+  t['+'] = Kind::plus;
+  t[','] = Kind::comma;
+  t['-'] = Kind::minus;
+  t['.'] = Kind::period;
+  t[';'] = Kind::or_;
+  t['='] = Kind::equal;
+  return t;
+}();
 
-// The scanner state: the text and the read position `i_`; the current character is at(i_).
+// The scanner state: the text, from begin_ to end_, read through a pointer to the current
+// character. Each construct is scanned by a function that takes the pointer to its first
+// character and returns the one after it, or nullptr after setting error_.
 class Scanner {
  public:
   Scanner(std::string_view text, Symbols& symbols, Tokens& tokens)
-      : text_(reinterpret_cast<const unsigned char*>(text.data())),
-        size_(text.size()),
+      : begin_(reinterpret_cast<const unsigned char*>(text.data())),
+        end_(begin_ + text.size()),
         symbols_(symbols),
         tokens_(tokens) {}
 
   // One token after the other, blanks and comments skipped, up to the end of the text.
   ScanResult run() {
+    const unsigned char* p = begin_;
     for (;;) {
-      start_ = i_;
-      LexError e = LexError::none;
-      switch (char_class[at(i_)]) {
-        case lower:
-        case upper:
-          e = identifier();
-          break;
-        case end:
-          return {};
-        case line_end:
-        case blank:
-          blanks();
-          break;
-        case digit:
-        case punct:
-        case other:
-          e = by_character();
-          break;
+      const unsigned char* const start = p;
+      const Class c = char_class[at(p)];
+      if (c == lower || c == upper) {
+        p = identifier(p);
+      } else if (c == blank || c == line_end) {
+        p = blanks(p);
+      } else if (c == end) {
+        return {};
+      } else {  // digit, punct, other
+        p = by_character(p);
       }
-      if (e != LexError::none) return {e, static_cast<std::uint32_t>(start_)};
+      if (p == nullptr) return {error_, offset(start)};
     }
   }
 
  private:
-  // The character at `i`: the text ends in NULs.
-  unsigned char at(std::size_t i) const { return i < size_ ? text_[i] : 0; }
+  // The character at `p`: the text ends in NULs.
+  unsigned char at(const unsigned char* p) const { return p < end_ ? *p : 0; }
 
-  void emit(Kind kind, std::uint32_t ref = 0, std::size_t length = 0) {
-    tokens_.push(
-        Token{ref, static_cast<std::uint16_t>(start_), kind, static_cast<std::uint8_t>(length)});
+  std::uint32_t offset(const unsigned char* p) const {
+    return static_cast<std::uint32_t>(p - begin_);
+  }
+
+  const unsigned char* fail(LexError e) {
+    error_ = e;
+    return nullptr;
+  }
+
+  void emit(const unsigned char* start, Kind kind, std::uint32_t ref = 0, std::size_t length = 0) {
+    tokens_.push(Token{ref, static_cast<std::uint16_t>(offset(start)), kind,
+                       static_cast<std::uint8_t>(length)});
   }
 
   // A digit, punctuation or other character: decided by the character itself.
-  LexError by_character() {
-    const unsigned char c = at(i_);
-    switch (c) {
+  const unsigned char* by_character(const unsigned char* p) {
+    switch (*p) {
       case '"':
-        return string();
+        return string(p);
       case '%':
-        line_comment();
-        return LexError::none;
+        return line_comment(p);
       case '/':
-        if (at(i_ + 1) == '*') return block_comment();
+        if (at(p + 1) == '*') return block_comment(p);
         // The character after the "/" begins the next token.
-        emit(Kind::nill);
-        ++i_;
-        return LexError::none;
+        emit(p, Kind::nill);
+        return p + 1;
       case '_':
-        return identifier();
+        return identifier(p);
       default:
-        emit(single(c));
-        ++i_;
-        return LexError::none;
+        emit(p, single_kind[*p]);
+        return p + 1;
     }
   }
 
   // Blanks and line ends, any mix of them.
-  void blanks() {
+  const unsigned char* blanks(const unsigned char* p) const {
     do {
-      ++i_;
-    } while (char_class[at(i_)] == blank || char_class[at(i_)] == line_end);
+      ++p;
+    } while (p < end_ && (char_class[*p] == blank || char_class[*p] == line_end));
+    return p;
   }
 
   // An identifier or keyword, from a letter or "_": letters, digits and "_", A-Z folded to a-z,
-  // at most kMaxIdentifier of them.
-  LexError identifier() {
+  // at most kMaxIdentifier of them. The folded text is hashed as it is collected.
+  const unsigned char* identifier(const unsigned char* p) {
+    const unsigned char* const start = p;
     char folded[kMaxIdentifier];
     std::size_t n = 0;
+    std::uint32_t hash = kHashStart;
     do {
-      if (n == kMaxIdentifier) return LexError::identifier_too_long;
-      folded[n++] = to_lower(static_cast<char>(text_[i_++]));
-    } while (continues_identifier(at(i_)));
-    const Name name = symbols_.intern(std::string_view(folded, n));
+      if (n == kMaxIdentifier) return fail(LexError::identifier_too_long);
+      const char c = to_lower(static_cast<char>(*p++));
+      folded[n++] = c;
+      hash = hash_step(hash, c);
+    } while (p < end_ && identifier_char[*p]);
+    const Name name = symbols_.intern(std::string_view(folded, n), hash);
     if (name.keyword() != 0) {
-      emit(static_cast<Kind>(name.keyword()));
+      emit(start, static_cast<Kind>(name.keyword()));
     } else {
-      emit(Kind::id, name.id());
+      emit(start, Kind::id, name.id());
     }
-    return LexError::none;
+    return p;
   }
 
   // A string, from its opening quote: at most kMaxString characters up to the closing quote,
   // which must come before the next LF or the end of the text.
-  LexError string() {
-    const std::size_t first = ++i_;
-    while (i_ < size_ && text_[i_] != '"' && text_[i_] != '\n') {
-      if (i_ - first == kMaxString) return LexError::string_too_long;
-      ++i_;
+  const unsigned char* string(const unsigned char* quote) {
+    const unsigned char* const first = quote + 1;
+    const unsigned char* p = first;
+    while (p < end_ && *p != '"' && *p != '\n') {
+      if (static_cast<std::size_t>(p - first) == kMaxString) {
+        return fail(LexError::string_too_long);
+      }
+      ++p;
     }
-    if (at(i_) != '"') return LexError::string_not_closed;
-    emit(Kind::str, static_cast<std::uint32_t>(first), i_ - first);
-    ++i_;
-    return LexError::none;
+    if (at(p) != '"') return fail(LexError::string_not_closed);
+    emit(quote, Kind::str, offset(first), static_cast<std::size_t>(p - first));
+    return p + 1;
   }
 
   // A line comment, from its "%" up to and including the next LF, or to the end of the text.
-  void line_comment() {
-    const void* lf = std::memchr(text_ + i_, '\n', size_ - i_);
-    i_ = lf == nullptr
-             ? size_
-             : static_cast<std::size_t>(static_cast<const unsigned char*>(lf) - text_) + 1;
+  const unsigned char* line_comment(const unsigned char* p) const {
+    const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(end_ - p));
+    return lf == nullptr ? end_ : static_cast<const unsigned char*>(lf) + 1;
   }
 
   // A block comment, from its "/*"; comments nest.
-  LexError block_comment() {
-    i_ += 2;
+  const unsigned char* block_comment(const unsigned char* p) {
+    p += 2;
     std::size_t depth = 1;
-    for (;;) {
-      if (i_ >= size_) return LexError::comment_not_closed;
-      const unsigned char c = text_[i_];
-      const unsigned char next = at(i_ + 1);
-      if (c == '*' && next == '/') {
-        i_ += 2;
-        if (--depth == 0) return LexError::none;
-      } else if (c == '/' && next == '*') {
-        i_ += 2;
+    while (p < end_) {
+      const unsigned char next = at(p + 1);
+      if (*p == '*' && next == '/') {
+        p += 2;
+        if (--depth == 0) return p;
+      } else if (*p == '/' && next == '*') {
+        p += 2;
         ++depth;
       } else {
-        ++i_;
+        ++p;
       }
     }
+    return fail(LexError::comment_not_closed);
   }
 
-  const unsigned char* text_;
-  std::size_t size_;
+  const unsigned char* const begin_;
+  const unsigned char* const end_;
   Symbols& symbols_;
   Tokens& tokens_;
-  std::size_t i_ = 0;      // the read position
-  std::size_t start_ = 0;  // where the token or construct being scanned begins
+  LexError error_ = LexError::none;
 };
 
 }  // namespace
