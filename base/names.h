@@ -81,6 +81,14 @@ class Symbols {
   Symbols(const Symbols&) = delete;
   Symbols& operator=(const Symbols&) = delete;
 
+  // Room for `n` names before the table grows, for a table that is to hold about as many.
+  void reserve(std::size_t n) {
+    records_.reserve(n);
+    std::size_t size = slots_.size();
+    while (size < 2 * n) size *= 2;
+    if (size > slots_.size()) rehash(size);
+  }
+
   // The name spelt `text`; the same text gives the same name.
   Name intern(std::string_view text) { return intern(text, text_hash(text)); }
 
@@ -88,10 +96,10 @@ class Symbols {
   Name intern(std::string_view text, std::uint32_t hash) {
     const std::size_t mask = slots_.size() - 1;
     std::size_t i = hash & mask;
-    for (; slots_[i].record != nullptr; i = (i + 1) & mask) {
+    for (; slots_[i].index != 0; i = (i + 1) & mask) {
       if (slots_[i].hash != hash) continue;
-      const SymbolRecord* r = slots_[i].record;
-      if (r->length == text.size() && std::memcmp(r->text(), text.data(), text.size()) == 0) {
+      const SymbolRecord* r = records_[slots_[i].index - 1];
+      if (r->length == text.size() && same_bytes(r->text(), text.data(), text.size())) {
         return Name(r);
       }
     }
@@ -109,12 +117,20 @@ class Symbols {
   Name name(std::uint32_t id) const { return Name(records_[id]); }
 
  private:
-  // A slot of the table: a name's record and, beside it, its hash; no record in an empty slot.
+  // A slot of the table: the hash of a name beside its record's index + 1; index 0 is empty.
   struct Slot {
-    const SymbolRecord* record = nullptr;
     std::uint32_t hash = 0;
+    std::uint32_t index = 0;
   };
-  static constexpr std::size_t kFirstSlots = 1024;
+  static constexpr std::size_t kFirstSlots = 64;
+
+  // Names are short, most of a few characters: a loop in place costs less than a call.
+  static bool same_bytes(const char* a, const char* b, std::size_t n) {
+    for (std::size_t k = 0; k < n; ++k) {
+      if (a[k] != b[k]) return false;
+    }
+    return true;
+  }
 
   // A text not in the table, whose free slot is `slot`; the table is kept at most half full.
   Name add(std::string_view text, std::uint32_t hash, std::size_t slot) {
@@ -126,7 +142,7 @@ class Symbols {
     r->keyword = 0;
     if (!text.empty()) std::memcpy(r + 1, text.data(), text.size());
     records_.push_back(r);
-    slots_[slot] = Slot{r, hash};
+    slots_[slot] = Slot{hash, static_cast<std::uint32_t>(records_.size())};
     if (records_.size() * 2 > slots_.size()) rehash(slots_.size() * 2);
     return Name(r);
   }
@@ -136,8 +152,8 @@ class Symbols {
     const std::size_t mask = size - 1;
     for (std::size_t k = 0; k < records_.size(); ++k) {
       std::size_t i = records_[k]->hash & mask;
-      while (slots[i].record != nullptr) i = (i + 1) & mask;
-      slots[i] = Slot{records_[k], records_[k]->hash};
+      while (slots[i].index != 0) i = (i + 1) & mask;
+      slots[i] = Slot{records_[k]->hash, static_cast<std::uint32_t>(k + 1)};
     }
     slots_.swap(slots);
   }

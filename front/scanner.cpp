@@ -230,8 +230,10 @@ ScanResult scan(std::string_view text, Symbols& symbols, Tokens& tokens) {
   }
   enter_keywords(symbols);
   tokens.start(text, symbols);
-  // Room for as many tokens as most texts have; the list grows for the others.
+  // Room for as many tokens and names as most texts have, so that neither is copied as it
+  // grows; both grow for the others.
   tokens.reserve(text.size() / 2 + 64);
+  symbols.reserve(text.size() / 16 + 16);
   return Scanner(text, symbols, tokens).run();
 }
 
