@@ -218,7 +218,8 @@ std::string_view token_text(Kind kind) {
 
 void enter_keywords(Symbols& symbols) {
   for (const auto& k : keyword_table) {
-    if (char_class[static_cast<unsigned char>(k.text.empty() ? 0 : k.text[0])] == lower) {
+    // The entries that are words; the others are punctuation marks or empty.
+    if (!k.text.empty() && char_class[static_cast<unsigned char>(k.text[0])] == lower) {
       symbols.add_keyword(k.text, static_cast<std::uint32_t>(k.kind));
     }
   }
