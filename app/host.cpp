@@ -123,10 +123,10 @@ std::string output_path(std::string_view name) {
   return find_entry(dir, last, Want::anything).value_or(join(dir, last));
 }
 
-std::optional<std::string> read_file(const std::string& path, std::size_t limit, const Room& room,
-                                     std::size_t& size, bool& too_large) {
+std::optional<std::string> read_file(const std::string& path, std::size_t limit, std::string& bytes,
+                                     bool& too_large) {
   too_large = false;
-  size = 0;
+  bytes.clear();
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::string(std::strerror(errno));
   // One byte more than the file should hold tells whether it holds more than `limit`.
@@ -134,15 +134,15 @@ std::optional<std::string> read_file(const std::string& path, std::size_t limit,
   const bool sized =
       fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) < limit;
   std::size_t capacity = sized ? static_cast<std::size_t>(st.st_size) + 1 : limit + 1;
-  char* bytes = room(capacity, 0);
+  bytes.resize(capacity);
   std::size_t got = 0;
   for (;;) {
     if (got == capacity) {
       if (got > limit) break;
       capacity = limit + 1;  // a file that grew since its size was taken
-      bytes = room(capacity, got);
+      bytes.resize(capacity);
     }
-    const ssize_t n = read(fd, bytes + got, capacity - got);
+    const ssize_t n = read(fd, bytes.data() + got, capacity - got);
     if (n < 0) {
       if (errno == EINTR) continue;
       const int err = errno;
@@ -153,7 +153,7 @@ std::optional<std::string> read_file(const std::string& path, std::size_t limit,
     got += static_cast<std::size_t>(n);
   }
   close(fd);
-  size = got;
+  bytes.resize(got);
   too_large = got > limit;
   return std::nullopt;
 }

@@ -30,14 +30,10 @@ std::optional<std::string> find_input(std::string_view name);
 // only in case, else `name` itself, with its directories found as for find_input.
 std::string output_path(std::string_view name);
 
-// Where read_file puts the bytes: called with the room needed and the number of bytes read so
-// far, it returns at least that much room holding those bytes.
-using Room = std::function<char*(std::size_t size, std::size_t kept)>;
-
-// Reads at most `limit` bytes of the file into `room`, and sets `size` to their number; sets
-// `too_large` when there are more. Returns an error reason (strerror text) or nothing.
-std::optional<std::string> read_file(const std::string& path, std::size_t limit, const Room& room,
-                                     std::size_t& size, bool& too_large);
+// Reads at most `limit` bytes of the file into `bytes`; sets `too_large` when there are more.
+// Returns an error reason (strerror text) or nothing.
+std::optional<std::string> read_file(const std::string& path, std::size_t limit, std::string& bytes,
+                                     bool& too_large);
 
 // Makes SIGINT, SIGTERM, SIGHUP and SIGXFSZ (those not ignored when the program started)
 // remove the temporary file of write_file_replacing and restore the terminal mode of

@@ -74,20 +74,16 @@ int run(int argc, char** argv) {
     }
     return 0;
   }
-  // The file is read into the translation's own room, where it is scanned without a copy.
-  Translation t;
-  std::size_t size = 0;
+  std::string bytes;
   bool too_large = false;
-  char* bytes = nullptr;
-  const host::Room room = [&](std::size_t needed, std::size_t kept) {
-    return bytes = t.file_room(needed, kept);
-  };
-  if (auto err = host::read_file(*in_path, kMaxSourceBytes - 1, room, size, too_large)) {
+  if (auto err = host::read_file(*in_path, kMaxSourceBytes - 1, bytes, too_large)) {
     return fail(in_name + ": " + *err);
   }
   if (too_large) return fail(in_name + ": too large (65520 bytes or more)");
 
-  const Outcome outcome = t.prepare(source_text(std::string_view(bytes, size)));
+  Translation t;
+  bytes.resize(source_text(bytes).size());
+  const Outcome outcome = t.prepare(std::move(bytes));
   show(t.screen());
   int status = 0;
   switch (outcome) {

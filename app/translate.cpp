@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 #include <optional>
 
 #include "front/errors.h"
@@ -25,24 +24,16 @@ std::string_view source_text(std::string_view file_bytes) {
   return file_bytes.substr(0, end);
 }
 
-// Everything one translation makes lives in its arena.
+// Everything one translation makes lives in its arena, beside the source text it keeps.
 struct Translation::State {
-  explicit State(std::size_t text_size) : arena(16 * text_size) {}
+  explicit State(std::string source) : text(std::move(source)), arena(16 * text.size()) {}
+  std::string text;
   Arena arena;
   Symbols symbols{&arena};
   Tokens tokens{&arena};
   ErrorRecord errors;
   std::optional<DeclSections> tree;
   FactDb db{symbols, arena};
-  // The room for the file's bytes, followed by Tokens::kTextPadding bytes more; `used` once a
-  // translation has begun.
-  std::span<char> room;
-  bool used = false;
-  bool holds(std::string_view text) const {
-    const std::less_equal<const char*> before;
-    return room.data() != nullptr && before(room.data(), text.data()) &&
-           before(text.data() + text.size(), room.data() + room.size());
-  }
 };
 
 Translation::Translation() = default;
@@ -50,6 +41,11 @@ Translation::~Translation() = default;
 
 bool Translation::has_report() const {
   return state_ != nullptr && state_->errors.has();
+}
+
+const ErrorRecord& Translation::syntax_error() const {
+  static const ErrorRecord kEmpty;
+  return state_ != nullptr ? state_->errors : kEmpty;
 }
 
 namespace {
@@ -82,42 +78,16 @@ std::optional<std::string> check_flow_patterns(const FactDb& db) {
 
 }  // namespace
 
-char* Translation::file_room(std::size_t size, std::size_t kept) {
-  std::string old;
-  if (kept != 0 && state_ != nullptr) old.assign(state_->room.data(), kept);
-  // The state of an earlier translation goes first, so that its arena's region can be used again.
+Outcome Translation::prepare(std::string text) {
+  // Every translation starts from empty facts and an empty error record. The state of an earlier
+  // one goes first, so that its arena's region can be used again.
   state_.reset();
-  state_ = std::make_unique<State>(size);
+  state_ = std::make_unique<State>(std::move(text));
   State& s = *state_;
-  char* room = static_cast<char*>(s.arena.allocate_bytes(size + Tokens::kTextPadding, 16));
-  std::memcpy(room, old.data(), old.size());
-  s.room = {room, size};
-  return room;
-}
-
-Outcome Translation::prepare(std::string_view text) {
-  // Every translation starts from empty facts and an empty error record: the state of an earlier
-  // one is replaced, except for a room that has not been used yet.
-  const bool in_room = state_ != nullptr && !state_->used && state_->holds(text);
-  if (!in_room) {
-    if (state_ != nullptr && state_->holds(text)) {
-      text_.assign(text);
-      text = text_;
-    }
-    state_.reset();
-    state_ = std::make_unique<State>(text.size());
-  }
-  State& s = *state_;
-  s.used = true;
-  if (in_room) {
-    // The rest of the room after the text ends it, and the padding follows.
-    char* end = const_cast<char*>(text.data() + text.size());
-    const char* padding_end = s.room.data() + s.room.size() + Tokens::kTextPadding;
-    std::memset(end, 0, static_cast<std::size_t>(padding_end - end));
-  }
   message_.clear();
   screen_ = "\n--->SCAN";
-  if (!scan(text, s.symbols, s.tokens, in_room)) return Outcome::lexical_error;
+  lexical_ = scan(s.text, s.symbols, s.tokens);
+  if (!lexical_) return Outcome::lexical_error;
 
   screen_ += "\n--->PARSE";
   s.tree = parse(s.tokens, s.errors, s.arena);
@@ -154,7 +124,7 @@ void Translation::generate(TextSink& sink) {
 TranslateResult translate(std::string_view file_bytes, std::string_view c_name) {
   Translation t;
   TranslateResult r;
-  r.outcome = t.prepare(source_text(file_bytes));
+  r.outcome = t.prepare(std::string(source_text(file_bytes)));
   r.screen = t.screen();
   switch (r.outcome) {
     case Outcome::generated: {

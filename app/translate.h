@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "front/errors.h"
+#include "front/scanner.h"
 #include "gen/output.h"
 
 namespace declgen {
@@ -29,15 +31,10 @@ class Translation {
   Translation(const Translation&) = delete;
   Translation& operator=(const Translation&) = delete;
 
-  // Room for the bytes of a source file, to be read into before prepare(): at least `size` bytes
-  // that hold the first `kept` bytes of the room of an earlier call (kept <= that room's size).
-  // A text that lies in the room is scanned where it is, without a copy.
-  char* file_room(std::size_t size, std::size_t kept = 0);
-
-  // Scans, parses, asserts and checks `text`, which must outlive the translation. The screen
-  // text so far is in screen(): the phase announcements, and after a syntax error the report up
-  // to the key wait (the text after it is kParsingAborted).
-  Outcome prepare(std::string_view text);
+  // Scans, parses, asserts and checks the source text `text`, which the translation keeps. The
+  // screen text so far is in screen(): the phase announcements, and after a syntax error the
+  // report up to the key wait (the text after it is kParsingAborted).
+  Outcome prepare(std::string text);
 
   // After `generated`: writes the whole C text to `sink`.
   void generate(TextSink& sink);
@@ -47,13 +44,17 @@ class Translation {
   const std::string& message() const { return message_; }
   // After `syntax_error`: whether the report has an entry (then the driver waits for a key).
   bool has_report() const;
+  // After `lexical_error`: why, and the byte offset where the construct in error starts.
+  const ScanResult& lexical_error() const { return lexical_; }
+  // After `syntax_error`: the entry shown, its message, position and the offset of its token.
+  const ErrorRecord& syntax_error() const;
 
  private:
   struct State;
   std::unique_ptr<State> state_;
   std::string screen_;
   std::string message_;
-  std::string text_;  // a text from the room of an earlier translation
+  ScanResult lexical_;
 };
 
 // The whole run in one call, for tests, fuzzing and benchmarks: the screen text as the driver

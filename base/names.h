@@ -6,19 +6,30 @@
 #include <cstring>
 #include <memory_resource>
 #include <ostream>
-#include <string>
 #include <string_view>
 #include <vector>
 
-#include "base/words.h"
-
 namespace declgen {
+
+// The hash the symbol table files a text under (FNV-1a of its bytes): text_hash of a text, or
+// hash_step applied from kHashStart to each of its bytes in turn, as a scanner does that reads
+// the text one byte at a time; also at compile time.
+inline constexpr std::uint32_t kHashStart = 2166136261u;
+constexpr std::uint32_t hash_step(std::uint32_t h, char c) {
+  return (h ^ static_cast<unsigned char>(c)) * 16777619u;
+}
+constexpr std::uint32_t text_hash(std::string_view s) {
+  std::uint32_t h = kHashStart;
+  for (const char c : s) h = hash_step(h, c);
+  return h;
+}
 
 // The symbol table's record of one name; the name's text follows it.
 struct SymbolRecord {
   std::uint32_t id;
   std::uint32_t hash;
   std::uint32_t length;
+  std::uint32_t keyword;  // the code a keyword was entered with, 0 for every other name
   const char* text() const { return reinterpret_cast<const char*>(this + 1); }
 };
 
@@ -37,8 +48,10 @@ class Name {
                               : std::string_view(record_->text(), record_->length);
   }
   std::uint32_t id() const { return record_ == nullptr ? kNoId : record_->id; }
-  // Symbols::hash_of(text()), which is 0 for the empty text.
-  std::uint32_t hash() const { return record_ == nullptr ? 0 : record_->hash; }
+  // text_hash(text()).
+  std::uint32_t hash() const { return record_ == nullptr ? text_hash({}) : record_->hash; }
+  // The code the name was entered with by Symbols::add_keyword, else 0.
+  std::uint32_t keyword() const { return record_ == nullptr ? 0 : record_->keyword; }
 
   operator std::string_view() const { return text(); }
   bool empty() const { return text().empty(); }
@@ -51,160 +64,103 @@ class Name {
   const SymbolRecord* record_ = nullptr;
 };
 
-// An open-addressing hash table from texts to their numbers. It keeps its own copy of every
-// text it is given.
-//
-// Texts are handled in eight-byte words: a copy is padded (front/words.h).
+// An open-addressing hash table from texts to names. Each record, with a copy of its text, is
+// taken from the memory resource the table is given (the translation's arena).
 class Symbols {
  public:
-  static constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
-
-  // The hash of a text, as hash_padded gives it; also at compile time.
-  static constexpr std::uint32_t hash_of(std::string_view s) {
-    std::uint64_t h = s.size() * kMultiplier;
-    for (std::size_t k = 0; k < s.size(); k += kWord) h = step(h, word_of(s.substr(k)));
-    return static_cast<std::uint32_t>(h);
-  }
-
-  // The hash of a padded text of `n` bytes at `p`.
-  static std::uint32_t hash_padded(const char* p, std::size_t n) {
-    std::uint64_t h = n * kMultiplier;
-    for (std::size_t k = 0; k < n; k += kWord) {
-      std::uint64_t w;
-      std::memcpy(&w, p + k, kWord);
-      h = step(h, w);
-    }
-    return static_cast<std::uint32_t>(h);
-  }
+  static constexpr std::uint32_t hash_of(std::string_view s) { return text_hash(s); }
 
   explicit Symbols(std::pmr::memory_resource* memory = std::pmr::get_default_resource())
-      : memory_(memory), blocks_(memory), records_(memory), slots_(memory) {
-    records_.reserve(512);
-    slots_.assign(1024, 0);
-    mask_ = slots_.size() - 1;
+      : memory_(memory), records_(memory), slots_(kFirstSlots, Slot{}, memory) {}
+  ~Symbols() {
+    for (const SymbolRecord* r : records_) {
+      memory_->deallocate(const_cast<SymbolRecord*>(r), sizeof(SymbolRecord) + r->length,
+                          alignof(SymbolRecord));
+    }
+  }
+  Symbols(const Symbols&) = delete;
+  Symbols& operator=(const Symbols&) = delete;
+
+  // Room for `n` names before the table grows, for a table that is to hold about as many.
+  void reserve(std::size_t n) {
+    records_.reserve(n);
+    std::size_t size = slots_.size();
+    while (size < 2 * n) size *= 2;
+    if (size > slots_.size()) rehash(size);
   }
 
   // The name spelt `text`; the same text gives the same name.
-  Name intern(std::string_view text) {
-    constexpr std::size_t kShort = 256;
-    if (text.size() <= kShort) {
-      alignas(kWord) char padded[kShort + kWord] = {};
-      std::memcpy(padded, text.data(), text.size());
-      return intern_padded(padded, text.size(), hash_padded(padded, text.size()));
+  Name intern(std::string_view text) { return intern(text, text_hash(text)); }
+
+  // The same for a text whose text_hash is `hash`.
+  Name intern(std::string_view text, std::uint32_t hash) {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = hash & mask;
+    for (; slots_[i].index != 0; i = (i + 1) & mask) {
+      if (slots_[i].hash != hash) continue;
+      const SymbolRecord* r = records_[slots_[i].index - 1];
+      if (r->length == text.size() && same_bytes(r->text(), text.data(), text.size())) {
+        return Name(r);
+      }
     }
-    std::string padded(text);
-    padded.resize(whole_words(text.size()), '\0');
-    return intern_padded(padded.data(), text.size(), hash_padded(padded.data(), text.size()));
+    return add(text, hash, i);
   }
 
-  // The same for a padded text of `n` bytes at `p` whose hash is `h`.
-  [[gnu::always_inline]] Name intern_padded(const char* p, std::size_t n, std::uint32_t h) {
-    for (std::size_t i = h & mask_;; i = (i + 1) & mask_) {
-      const std::uint32_t slot = slots_[i];
-      if (slot == 0) return add(p, n, h);
-      const SymbolRecord* r = records_[slot - 1];
-      if (r->hash == h && r->length == n && same_words(r->text(), p, n)) return Name(r);
-    }
-  }
-
-  // Room for about `n` names before the table grows; only while it is empty.
-  void expect(std::size_t n) {
-    if (!records_.empty()) return;
-    records_.reserve(n);
-    std::size_t slots = slots_.size();
-    while (slots < 2 * n) slots *= 2;
-    if (slots != slots_.size()) {
-      slots_.assign(slots, 0);
-      mask_ = slots - 1;
-    }
+  // Enters `text` as a keyword with `code` (not 0).
+  Name add_keyword(std::string_view text, std::uint32_t code) {
+    const Name n = intern(text);
+    const_cast<SymbolRecord*>(records_[n.id()])->keyword = code;
+    return n;
   }
 
   std::size_t size() const { return records_.size(); }
   Name name(std::uint32_t id) const { return Name(records_[id]); }
 
  private:
-  static constexpr std::uint64_t step(std::uint64_t h, std::uint64_t w) {
-    h = (h ^ w) * kMultiplier;
-    return h ^ (h >> 32);
-  }
+  // A slot of the table: the hash of a name beside its record's index + 1; index 0 is empty.
+  struct Slot {
+    std::uint32_t hash = 0;
+    std::uint32_t index = 0;
+  };
+  static constexpr std::size_t kFirstSlots = 64;
 
-  static bool same_words(const char* a, const char* b, std::size_t n) {
-    for (std::size_t k = 0; k < n; k += kWord) {
-      std::uint64_t x, y;
-      std::memcpy(&x, a + k, kWord);
-      std::memcpy(&y, b + k, kWord);
-      if (x != y) return false;
+  // Names are short, most of a few characters: a loop in place costs less than a call.
+  static bool same_bytes(const char* a, const char* b, std::size_t n) {
+    for (std::size_t k = 0; k < n; ++k) {
+      if (a[k] != b[k]) return false;
     }
     return true;
   }
 
-  // A text not in the table yet; the table is kept at most half full.
-  [[gnu::noinline]] Name add(const char* p, std::size_t n, std::uint32_t h) {
-    const std::size_t padded = whole_words(n);
-    auto* r = static_cast<SymbolRecord*>(take(sizeof(SymbolRecord) + padded));
+  // A text not in the table, whose free slot is `slot`; the table is kept at most half full.
+  Name add(std::string_view text, std::uint32_t hash, std::size_t slot) {
+    void* p = memory_->allocate(sizeof(SymbolRecord) + text.size(), alignof(SymbolRecord));
+    auto* r = static_cast<SymbolRecord*>(p);
     r->id = static_cast<std::uint32_t>(records_.size());
-    r->hash = h;
-    r->length = static_cast<std::uint32_t>(n);
-    copy_words(const_cast<char*>(r->text()), p, n);
+    r->hash = hash;
+    r->length = static_cast<std::uint32_t>(text.size());
+    r->keyword = 0;
+    if (!text.empty()) std::memcpy(r + 1, text.data(), text.size());
     records_.push_back(r);
-    if (records_.size() * 2 > slots_.size()) {
-      grow();
-    } else {
-      std::size_t i = h & mask_;
-      while (slots_[i] != 0) i = (i + 1) & mask_;
-      slots_[i] = static_cast<std::uint32_t>(records_.size());
-    }
+    slots_[slot] = Slot{hash, static_cast<std::uint32_t>(records_.size())};
+    if (records_.size() * 2 > slots_.size()) rehash(slots_.size() * 2);
     return Name(r);
   }
 
-  void grow() {
-    std::pmr::vector<std::uint32_t> slots(slots_.size() * 2, 0, slots_.get_allocator());
-    const std::size_t mask = slots.size() - 1;
+  void rehash(std::size_t size) {
+    std::pmr::vector<Slot> slots(size, Slot{}, slots_.get_allocator());
+    const std::size_t mask = size - 1;
     for (std::size_t k = 0; k < records_.size(); ++k) {
       std::size_t i = records_[k]->hash & mask;
-      while (slots[i] != 0) i = (i + 1) & mask;
-      slots[i] = static_cast<std::uint32_t>(k + 1);
+      while (slots[i].index != 0) i = (i + 1) & mask;
+      slots[i] = Slot{records_[k]->hash, static_cast<std::uint32_t>(k + 1)};
     }
     slots_.swap(slots);
-    mask_ = mask;
   }
 
-  // The records with their texts, in blocks taken from `memory_` and given back with the table.
-  static_assert(alignof(SymbolRecord) <= 4 && sizeof(SymbolRecord) % 4 == 0);
-  void* take(std::size_t bytes) {
-    if (bytes > left_) refill(bytes);
-    void* p = next_;
-    next_ += bytes;
-    left_ -= bytes;
-    return p;
-  }
-  [[gnu::noinline]] void refill(std::size_t bytes) {
-    constexpr std::size_t kBlock = 64 * 1024;
-    const std::size_t size = bytes > kBlock ? bytes : kBlock;
-    next_ = static_cast<char*>(memory_->allocate(size, 8));
-    left_ = size;
-    blocks_.push_back({next_, size});
-  }
-  struct Block {
-    char* at;
-    std::size_t size;
-  };
-
- public:
-  ~Symbols() {
-    for (const Block& b : blocks_) memory_->deallocate(b.at, b.size, 8);
-  }
-  Symbols(const Symbols&) = delete;
-  Symbols& operator=(const Symbols&) = delete;
-
- private:
   std::pmr::memory_resource* memory_;
-  std::pmr::vector<Block> blocks_;
-  char* next_ = nullptr;
-  std::size_t left_ = 0;
   std::pmr::vector<const SymbolRecord*> records_;
-  std::pmr::vector<std::uint32_t> slots_;  // 0: empty, else the record's index + 1
-  std::size_t mask_;
+  std::pmr::vector<Slot> slots_;
 };
 
 }  // namespace declgen

@@ -6,15 +6,17 @@
 namespace declgen {
 
 std::string_view expected_message(Kind kind) {
-  static const std::array<std::string, 22> messages = [] {
-    std::array<std::string, 22> m;
-    for (int k = 1; k <= 21; ++k) {
-      m[k] = std::string(token_text(static_cast<Kind>(k))) + " expected";
+  // Indexed by kind number; kinds count from 1.
+  static const std::array<std::string, keyword_table.size() + 1> messages = [] {
+    std::array<std::string, keyword_table.size() + 1> m;
+    for (const auto& k : keyword_table) {
+      std::string& text = m[static_cast<std::size_t>(k.kind)];
+      text = k.kind == Kind::id ? "Identifier" : k.text;
+      text += " expected";
     }
-    m[static_cast<int>(Kind::id)] = "Identifier expected";
     return m;
   }();
-  return messages[static_cast<int>(kind)];
+  return messages[static_cast<std::size_t>(kind)];
 }
 
 void report_syntax_error(const ErrorRecord& record, std::string& screen) {

@@ -20,9 +20,8 @@ class ListBuilder {
   ListBuilder& operator=(const ListBuilder&) = delete;
 
   void push(const T& item) { scratch_.push_back(item); }
-  std::size_t size() const { return scratch_.size() - base_; }
   std::span<const T> done(Arena& arena) const {
-    return arena.copy(std::span<const T>(scratch_.data() + base_, size()));
+    return arena.copy(std::span<const T>(scratch_.data() + base_, scratch_.size() - base_));
   }
 
  private:
@@ -30,9 +29,12 @@ class ListBuilder {
   std::size_t base_;
 };
 
-// Recursive descent over the token vector. Every rule works from the index `at_`; a rule that
-// fails leaves `at_` where it found it. Lists are collected by loops, so the depth of the C++ call
-// stack does not grow with the input.
+// Recursive descent over the token list, one function per grammar rule, the rule above it. In
+// the rules, "id" and "str" are the payload tokens and quoted texts the other tokens; { } is
+// repetition, [ ] an option, | a choice tried in order.
+//
+// Every rule works from the index `at_`; a rule that fails leaves `at_` where it found it. Lists
+// are collected by loops, so the depth of the C++ call stack does not grow with the input.
 class Parser {
  public:
   Parser(const Tokens& tokens, ErrorRecord& errors, Arena& arena)
@@ -49,12 +51,13 @@ class Parser {
         globpreds_(&arena),
         flowpatterns_(&arena) {}
 
+  // declsections = { declsection }, and no token left over.
   std::optional<DeclSections> parse() {
     ListBuilder<DeclSection> sections(sections_);
-    while (declsection(sections)) {
-    }
+    DeclSection s;
+    while (declsection(s)) sections.push(s);
     if (at_ == count_) return sections.done(arena_);
-    errors_.record_error("Syntax error", tok_[at_].pos);
+    errors_.record_error("Syntax error", tok_[at_].offset);
     return std::nullopt;
   }
 
@@ -67,43 +70,39 @@ class Parser {
     return true;
   }
 
-  bool expect(Kind kind) {
-    if (accept(kind)) return true;
-    if (const Token* t = peek()) errors_.record_error(expected_message(kind), t->pos);
-    return false;
+  // The next token, consumed, if it is of kind `kind`. Otherwise the entry "<kind> expected"
+  // ("Identifier expected" for an id) at the token there, if there is one, and nothing.
+  const Token* expect(Kind kind) {
+    if (next_is(kind)) return &tok_[at_++];
+    if (const Token* t = peek()) errors_.record_error(expected_message(kind), t->offset);
+    return nullptr;
   }
-
-  Name take_name() { return toks_.name(tok_[at_++]); }
-
   bool expect_id(Name& out) {
-    if (next_is(Kind::id)) {
-      out = take_name();
-      return true;
-    }
-    if (const Token* t = peek()) errors_.record_error(expected_message(Kind::id), t->pos);
-    return false;
+    const Token* t = expect(Kind::id);
+    if (t != nullptr) out = toks_.name(*t);
+    return t != nullptr;
   }
 
-  bool expect_str(std::string_view& out) {
-    if (next_is(Kind::str)) {
-      out = toks_.text(tok_[at_++]);
-      return true;
-    }
-    if (const Token* t = peek()) errors_.record_error(expected_message(Kind::str), t->pos);
-    return false;
-  }
-
+  // Fails, with the entry "Syntax error in <rule>" at the token there, if there is one.
   bool syntax_error(std::string_view message) {
-    if (const Token* t = peek()) errors_.record_error(message, t->pos);
+    if (const Token* t = peek()) errors_.record_error(message, t->offset);
     return false;
   }
 
-  // declsection, appended to `out` on success.
-  bool declsection(ListBuilder<DeclSection>& out) {
+  // An id token, consumed, or `message` as for syntax_error.
+  bool id(Name& out, std::string_view message) {
+    if (!next_is(Kind::id)) return syntax_error(message);
+    out = toks_.name(tok_[at_++]);
+    return true;
+  }
+
+  // declsection = "global" ( "domains" domdefs | "predicates" globpreds | dbadecl )
+  //             | "domains" domdefs | "predicates" preddefs | "database" dbadecl1
+  bool declsection(DeclSection& s) {
     const Token* t = peek();
     if (t == nullptr) return false;
     const std::size_t start = at_;
-    DeclSection s;
+    s = {};
     switch (t->kind) {
       case Kind::global_:
         ++at_;
@@ -113,67 +112,79 @@ class Parser {
         } else if (expect(Kind::predicates_)) {
           s.kind = DeclSection::globpreddecl;
           s.globpreds = globpreds();
-        } else if (!database_rest(s, true)) {
+        } else if (!dbadecl(s)) {
           at_ = start;
           return false;
         }
-        break;
+        return true;
       case Kind::domains_:
         ++at_;
         s.kind = DeclSection::domdecl;
         s.domdefs = domdefs();
-        break;
+        return true;
       case Kind::predicates_:
         ++at_;
         s.kind = DeclSection::preddecl;
         s.preddefs = preddefs();
-        break;
+        return true;
       case Kind::database_:
         ++at_;
-        database_rest(s, false);
-        break;
+        dbadecl1(s);
+        return true;
       default:
         return syntax_error("Syntax error in declsection");
     }
-    out.push(s);
+  }
+
+  // dbadecl = "database" "-" id dbadefs | "database" dbadefs   (after "global")
+  bool dbadecl(DeclSection& s) {
+    const std::size_t start = at_;
+    if (expect(Kind::database_) && named_dbadefs(s)) return true;
+    at_ = start;
+    if (!expect(Kind::database_)) return false;
+    s.kind = DeclSection::dbadecl;
+    s.preddefs = preddefs();
     return true;
   }
 
-  // The database section after "database" (or, with `keyword`, after "global", with the
-  // "database" still to come): "- name" and the predicates, or the predicates alone.
-  bool database_rest(DeclSection& s, bool keyword) {
+  // dbadecl1 = "-" id dbadefs | dbadefs   (after "database")
+  void dbadecl1(DeclSection& s) {
     const std::size_t start = at_;
-    if ((!keyword || expect(Kind::database_)) && expect(Kind::minus) && expect_id(s.dbname)) {
-      s.kind = DeclSection::dbadecl1;
-      s.preddefs = preddefs();
-      return true;
+    if (named_dbadefs(s)) return;
+    at_ = start;
+    s.kind = DeclSection::dbadecl;
+    s.preddefs = preddefs();
+  }
+
+  // "-" id dbadefs
+  bool named_dbadefs(DeclSection& s) {
+    if (!expect(Kind::minus) || !expect_id(s.dbname)) return false;
+    s.kind = DeclSection::dbadecl1;
+    s.preddefs = preddefs();
+    return true;
+  }
+
+  // domdefs = { domdef }
+  std::span<const DomDef> domdefs() {
+    ListBuilder<DomDef> out(domdefs_);
+    DomDef d;
+    while (domdef(d)) out.push(d);
+    return out.done(arena_);
+  }
+
+  // domdef = namelist "=" [ "reference" ] righthand
+  bool domdef(DomDef& d) {
+    const std::size_t start = at_;
+    d = {};
+    if (namelist(d.names) && expect(Kind::equal)) {
+      d.reference = accept(Kind::reference_);
+      if (righthand(d.body)) return true;
     }
     at_ = start;
-    if (!keyword || expect(Kind::database_)) {
-      s.kind = DeclSection::dbadecl;
-      s.preddefs = preddefs();
-      return true;
-    }
     return false;
   }
 
-  std::span<const DomDef> domdefs() {
-    ListBuilder<DomDef> out(domdefs_);
-    for (;;) {
-      const std::size_t start = at_;
-      DomDef d;
-      if (namelist(d.names) && expect(Kind::equal)) {
-        d.reference = accept(Kind::reference_);
-        if (righthand(d.body)) {
-          out.push(d);
-          continue;
-        }
-      }
-      at_ = start;
-      return out.done(arena_);
-    }
-  }
-
+  // namelist = name { "," name }
   bool namelist(Names& out) {
     const std::size_t start = at_;
     ListBuilder<Name> names(names_);
@@ -189,42 +200,21 @@ class Parser {
     return true;
   }
 
-  bool name(Name& out) {
-    if (next_is(Kind::id)) {
-      out = take_name();
-      return true;
-    }
-    return syntax_error("Syntax error in name");
-  }
+  // name = id
+  bool name(Name& out) { return id(out, "Syntax error in name"); }
 
+  // righthand = id righthand1 | basicname | d_alternatives
   bool righthand(Righthand& out) {
     const std::size_t start = at_;
-    // a. element name followed by "*" or "+".
     if (next_is(Kind::id)) {
-      const Name n = take_name();
-      if (accept(Kind::asterisk) || accept(Kind::plus)) {
-        out.kind = Righthand::listdom;
-        out.name = n;
-        return true;
-      }
-      syntax_error("Syntax error in righthand1");
+      const Name n = toks_.name(tok_[at_++]);
+      if (righthand1(n, out)) return true;
       at_ = start;
     }
-    // b. a standard domain name, when a token follows that is neither "(" nor ";".
-    if (next_is(Kind::id) && at_ + 1 < count_) {
-      const Kind after = tok_[at_ + 1].kind;
-      if (after != Kind::lpar && after != Kind::or_) {
-        for (const auto basic : kBasicNames) {
-          if (toks_.text(tok_[at_]) == basic) {
-            const Name n = take_name();
-            out.kind = Righthand::basisdom;
-            out.name = n;
-            return true;
-          }
-        }
-      }
+    if (basicname(out.name)) {
+      out.kind = Righthand::basisdom;
+      return true;
     }
-    // c. alternatives.
     if (d_alternatives(out.alts)) {
       out.kind = Righthand::alternatives;
       return true;
@@ -232,6 +222,34 @@ class Parser {
     return syntax_error("Syntax error in righthand");
   }
 
+  // righthand1 = "*" | "+"   (after the element name)
+  bool righthand1(Name element, Righthand& out) {
+    if (!accept(Kind::asterisk) && !accept(Kind::plus)) {
+      return syntax_error("Syntax error in righthand1");
+    }
+    out.kind = Righthand::listdom;
+    out.name = element;
+    return true;
+  }
+
+  // basicname = "integer" | "string" | "char" | "symbol" | "real" | "ref"   (ids, followed by a
+  // token that is neither "(" nor ";"; that token is not consumed)
+  bool basicname(Name& out) {
+    if (!next_is(Kind::id) || at_ + 1 >= count_) return false;
+    const Kind after = tok_[at_ + 1].kind;
+    if (after == Kind::lpar || after == Kind::or_) return false;
+    const Name n = toks_.name(tok_[at_]);
+    for (const auto basic : kBasicNames) {
+      if (n == basic) {
+        out = n;
+        ++at_;
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // d_alternatives = d_alternative { ";" d_alternative }
   bool d_alternatives(Alternatives& out) {
     const std::size_t start = at_;
     ListBuilder<Alternative> alts(alts_);
@@ -247,80 +265,93 @@ class Parser {
     return true;
   }
 
+  // d_alternative = id d_alternative1
   bool d_alternative(Alternative& out) {
-    if (!next_is(Kind::id)) return syntax_error("Syntax error in d_alternative");
-    out.functor = take_name();
-    const std::size_t start = at_;
-    if (accept(Kind::lpar)) {
-      if (namelist(out.args) && expect(Kind::rpar)) {
-        out.is_cmp = true;
-        return true;
-      }
-      out.args = {};
-      at_ = start + 1;
-      if (expect(Kind::rpar)) return true;
-      at_ = start;
-    }
+    if (!id(out.functor, "Syntax error in d_alternative")) return false;
+    d_alternative1(out);
     return true;
   }
 
+  // d_alternative1 = "(" namelist ")" | "(" ")" | nothing
+  void d_alternative1(Alternative& out) {
+    const std::size_t start = at_;
+    if (!accept(Kind::lpar)) return;
+    if (namelist(out.args) && expect(Kind::rpar)) {
+      out.is_cmp = true;
+      return;
+    }
+    out.args = {};
+    at_ = start + 1;
+    if (!expect(Kind::rpar)) at_ = start;
+  }
+
+  // preddefs = { preddef }   (also dbadefs, of dbadef = preddef)
   std::span<const PredDef> preddefs() {
     ListBuilder<PredDef> out(preddefs_);
-    for (;;) {
-      const std::size_t start = at_;
-      PredDef p;
-      p.mode = mode();
-      if (!expect_id(p.name)) {
-        at_ = start;
-        return out.done(arena_);
-      }
-      parmspec(p.parms);
-      out.push(p);
-    }
+    PredDef p;
+    while (preddef(p)) out.push(p);
+    return out.done(arena_);
   }
 
+  // preddef = mode id parmspec
+  bool preddef(PredDef& p) {
+    const std::size_t start = at_;
+    p = {};
+    p.mode = mode();
+    if (!expect_id(p.name)) {
+      at_ = start;
+      return false;
+    }
+    parmspec(p.parms);
+    return true;
+  }
+
+  // globpreds = { globpred }
   std::span<const GlobPred> globpreds() {
     ListBuilder<GlobPred> out(globpreds_);
-    for (;;) {
-      const std::size_t start = at_;
-      GlobPred g;
-      g.mode = mode();
-      if (!expect_id(g.name)) {
-        at_ = start;
-        return out.done(arena_);
-      }
-      const std::size_t rest = at_;
-      parmspec(g.parms);
-      if (expect(Kind::minus)) {
-        g.flowpatterns = flowpatterns();
-      } else {
-        at_ = rest;
-        g.nullarg = true;
-        g.parms = {};
-      }
-      language(g.language);
-      extspec(g.ext);
-      out.push(g);
-    }
+    GlobPred g;
+    while (globpred(g)) out.push(g);
+    return out.done(arena_);
   }
 
+  // globpred = mode id ( parmspec "-" flowpatterns language extspec | language extspec )
+  bool globpred(GlobPred& g) {
+    const std::size_t start = at_;
+    g = {};
+    g.mode = mode();
+    if (!expect_id(g.name)) {
+      at_ = start;
+      return false;
+    }
+    const std::size_t rest = at_;
+    parmspec(g.parms);
+    if (expect(Kind::minus)) {
+      g.flowpatterns = flowpatterns();
+    } else {
+      at_ = rest;
+      g.nullarg = true;
+      g.parms = {};
+    }
+    language(g.language);
+    extspec(g.ext);
+    return true;
+  }
+
+  // mode = [ "determ" | "nondeterm" ]
   Mode mode() {
     if (accept(Kind::determ_)) return Mode::determ;
     if (accept(Kind::nondeterm_)) return Mode::nondeterm;
     return Mode::none;
   }
 
+  // parmspec = [ "(" parmnames ")" [ "," | "." ] ]
   void parmspec(ParmSpec& out) {
     const std::size_t start = at_;
     if (accept(Kind::lpar)) {
       const Names names = parmnames();
       if (expect(Kind::rpar)) {
         // An optional "," or "." after the list belongs to the declaration.
-        const std::size_t closed = at_;
-        if (!expect(Kind::comma)) {
-          at_ = closed;
-          if (!expect(Kind::period)) at_ = closed;
-        }
+        if (!expect(Kind::comma)) expect(Kind::period);
         out.has_parms = true;
         out.names = names;
         return;
@@ -330,76 +361,72 @@ class Parser {
     out = {};
   }
 
-  // Zero or more names separated by commas, a trailing comma allowed.
-  Names parmnames() {
-    ListBuilder<Name> names(names_);
-    Name n;
-    while (name(n)) {
-      names.push(n);
-      if (!accept(Kind::comma)) break;
-    }
-    return names.done(arena_);
-  }
+  // parmnames = [ name [ "," parmnames ] ]
+  Names parmnames() { return ids_with_commas("Syntax error in name"); }
 
+  // flowpatterns = [ flowpattern { [ "," ] flowpattern } [ "," ] ]   (a pattern without a
+  // comma before it is tried only when the next token is "(")
   FlowPatterns flowpatterns() {
     ListBuilder<Flows> out(flowpatterns_);
-    for (;;) {
-      Flows f;
-      if (!flowpattern(f)) break;
+    Flows f;
+    while (flowpattern(f)) {
       out.push(f);
       if (!accept(Kind::comma) && !next_is(Kind::lpar)) break;
     }
     return out.done(arena_);
   }
 
+  // flowpattern = "(" flows ")"
   bool flowpattern(Flows& out) {
     if (!next_is(Kind::lpar)) return syntax_error("Syntax error in flowpattern");
     const std::size_t start = at_++;
-    // Zero or more flows separated by commas, a trailing comma allowed.
-    ListBuilder<Name> flows(names_);
-    Name flow;
-    while (flowpat(flow)) {
-      flows.push(flow);
-      if (!accept(Kind::comma)) break;
-    }
+    const Flows f = flows();
     if (expect(Kind::rpar)) {
-      out = flows.done(arena_);
+      out = f;
       return true;
     }
     at_ = start;
     return false;
   }
 
-  bool flowpat(Name& out) {
-    if (next_is(Kind::id)) {
-      out = take_name();
-      return true;
+  // flows = [ flowpat [ "," flows ] ]   (flowpat = id)
+  Flows flows() { return ids_with_commas("Syntax error in flowpat"); }
+
+  // Zero or more ids, each followed by a comma when another comes, a trailing comma allowed; an
+  // id missing gives `message` as for syntax_error.
+  Names ids_with_commas(std::string_view message) {
+    ListBuilder<Name> names(names_);
+    Name n;
+    while (id(n, message)) {
+      names.push(n);
+      if (!accept(Kind::comma)) break;
     }
-    return syntax_error("Syntax error in flowpat");
+    return names.done(arena_);
   }
 
+  // language = [ "language" id ]
   void language(Language& out) {
     const std::size_t start = at_;
-    if (accept(Kind::language_)) {
-      if (expect_id(out.name)) {
-        out.given = true;
-        return;
-      }
-      at_ = start;
+    out = {};
+    if (!accept(Kind::language_)) return;
+    if (expect_id(out.name)) {
+      out.given = true;
+      return;
     }
-    out.given = false;
+    at_ = start;
   }
 
+  // extspec = [ "as" str ]
   void extspec(ExtSpec& out) {
     const std::size_t start = at_;
-    if (accept(Kind::as_)) {
-      if (expect_str(out.text)) {
-        out.given = true;
-        return;
-      }
-      at_ = start;
+    out = {};
+    if (!accept(Kind::as_)) return;
+    if (const Token* t = expect(Kind::str)) {
+      out.given = true;
+      out.text = toks_.text(*t);
+      return;
     }
-    out.given = false;
+    at_ = start;
   }
 
   const Tokens& toks_;

@@ -1,7 +1,7 @@
 // The scanner: source text to positioned tokens.
 #pragma once
 
-#include <string>
+#include <cstdint>
 #include <string_view>
 
 #include "base/names.h"
@@ -13,16 +13,27 @@ namespace declgen {
 inline constexpr std::size_t kMaxIdentifier = 250;
 inline constexpr std::size_t kMaxString = 64;
 
-// Scans `text`, which ends at its first NUL (or at its size). Identifier texts, with A-Z folded
-// to a-z, are entered in `symbols` and view its storage; string texts view a copy of `text` that
-// `tokens` keeps, or, when `padded` says that Tokens::kTextPadding readable bytes follow the text,
-// and the first of them is a NUL or Ctrl-Z, the text itself. Returns false on a lexical error (an
-// over-long identifier or string, a string not closed on its line, an unclosed block comment);
-// `tokens` is then unspecified.
-bool scan(std::string_view text, Symbols& symbols, Tokens& tokens, bool padded = false);
+// Why a scan stopped short.
+enum class LexError : std::uint8_t {
+  none,
+  identifier_too_long,  // more than kMaxIdentifier characters
+  string_too_long,      // more than kMaxString characters between the quotes
+  string_not_closed,    // no closing quote before the next LF or the end of the text
+  comment_not_closed,   // a block comment, with those nested in it, open at the end of the text
+};
 
-// The same scan, one construct at a time throughout. scan() takes plain stretches in blocks of
-// characters; this one is kept to check it against.
-bool scan_bytewise(std::string_view text, Symbols& symbols, Tokens& tokens, bool padded = false);
+// The verdict of a scan: no error, or the error and the byte offset where the construct in
+// error starts (an identifier's first character, a string's opening quote, the "/" of the
+// outermost comment left open).
+struct ScanResult {
+  LexError error = LexError::none;
+  std::uint32_t offset = 0;
+  explicit operator bool() const { return error == LexError::none; }
+};
+
+// Scans `text`, which ends at its first NUL (or at its size), into `tokens`; `text` must outlive
+// them. Identifier texts, with A-Z folded to a-z, are entered in `symbols`, and so are the
+// keywords (enter_keywords). After an error `tokens` holds the tokens before it.
+ScanResult scan(std::string_view text, Symbols& symbols, Tokens& tokens);
 
 }  // namespace declgen

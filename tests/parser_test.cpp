@@ -11,7 +11,10 @@ namespace {
 
 std::string names(Names n) {
   std::string s = "[";
-  for (std::size_t i = 0; i < n.size(); ++i) s.append(i ? "," : "").append(n[i]);
+  for (std::size_t i = 0; i < n.size(); ++i) {
+    if (i != 0) s += ',';
+    s += n[i];
+  }
   return s + "]";
 }
 
@@ -42,8 +45,7 @@ std::string parms(const ParmSpec& p) {
 }
 
 std::string pred(const PredDef& p) {
-  return std::string("(").append(mode(p.mode)) + "," + std::string(p.name) + "," + parms(p.parms) +
-         ")";
+  return "(" + mode(p.mode) + "," + std::string(p.name) + "," + parms(p.parms) + ")";
 }
 
 std::string globpred(const GlobPred& g) {
@@ -52,7 +54,7 @@ std::string globpred(const GlobPred& g) {
   if (!g.nullarg) {
     s += parms(g.parms) + ",[";
     for (std::size_t i = 0; i < g.flowpatterns.size(); ++i) {
-      s.append(i ? "," : "").append(names(g.flowpatterns[i]));
+      s += (i ? "," : "") + names(g.flowpatterns[i]);
     }
     s += "],";
   }
@@ -80,15 +82,15 @@ std::string tree(std::string_view text) {
         s += "domdecl[";
         for (std::size_t i = 0; i < sec.domdefs.size(); ++i) {
           const auto& d = sec.domdefs[i];
-          s.append(i ? " " : "").append("dom(");
-          s += names(d.names) + (d.reference ? ",ref," : ",") + body(d.body) + ")";
+          s += (i ? " " : "") + std::string("dom(") + names(d.names) +
+               (d.reference ? ",ref," : ",") + body(d.body) + ")";
         }
         s += "]";
         break;
       case DeclSection::globpreddecl:
         s += "globpreddecl[";
         for (std::size_t i = 0; i < sec.globpreds.size(); ++i) {
-          s.append(i ? " " : "").append(globpred(sec.globpreds[i]));
+          s += (i ? " " : "") + globpred(sec.globpreds[i]);
         }
         s += "]";
         break;
@@ -99,7 +101,7 @@ std::string tree(std::string_view text) {
              : sec.kind == DeclSection::dbadecl ? "dbadecl["
                                                 : "dbadecl1(" + std::string(sec.dbname) + ")[";
         for (std::size_t i = 0; i < sec.preddefs.size(); ++i) {
-          s.append(i ? " " : "").append(pred(sec.preddefs[i]));
+          s += (i ? " " : "") + pred(sec.preddefs[i]);
         }
         s += "]";
         break;
@@ -179,22 +181,53 @@ TEST(Parser, ErrorPositions) {
   for (const auto& [text, expected] : cases) EXPECT_EQ(tree(text), expected) << text;
 }
 
+// The entry keeps the offset of its token beside the position shown, also where positions wrap
+// to negative values; the left-over "Syntax error" entry is at the first token left over.
+TEST(ErrorRecord, EntryOffsets) {
+  const std::string far = "domains\n" + std::string(40000, ' ') + "a b";
+  const struct {
+    std::string text;
+    std::string_view message;
+    std::int16_t pos;
+    std::uint16_t offset;
+  } cases[] = {
+      {"\r\n  global", "Syntax error", 5, 4},
+      {"global\n\tx", "domains expected", 9, 8},
+      {"global predicates p language c as x", " expected", 35, 34},
+      {far, "= expected", -25525, 40010},
+  };
+  for (const auto& c : cases) {
+    Symbols symbols;
+    Tokens tokens;
+    ASSERT_TRUE(scan(c.text, symbols, tokens));
+    ErrorRecord errors;
+    Arena arena;
+    EXPECT_FALSE(parse(tokens, errors, arena).has_value());
+    EXPECT_EQ(errors.message(), c.message);
+    EXPECT_EQ(errors.pos(), c.pos);
+    EXPECT_EQ(errors.offset(), c.offset);
+  }
+}
+
 TEST(ErrorRecord, KeepsFirstEntryAtFurthestPosition) {
+  // Entries are made at token offsets; positions count from 1.
   ErrorRecord r;
   EXPECT_FALSE(r.has());
-  r.record_error("a", 5);
-  r.record_error("b", 5);
-  r.record_error("c", 3);
+  r.record_error("a", 4);
+  r.record_error("b", 4);
+  r.record_error("c", 2);
   EXPECT_EQ(r.message(), "a");
-  r.record_error("d", 6);
+  EXPECT_EQ(r.pos(), 5);
+  r.record_error("d", 5);
   EXPECT_EQ(r.message(), "d");
-  r.record_error("e", -100);  // a wrapped position lies before every non-negative one
+  r.record_error("e", 65435);  // position -100 lies before every non-negative one
   EXPECT_EQ(r.message(), "d");
   r.clear();
-  r.record_error("f", -100);
-  r.record_error("g", -200);
+  r.record_error("f", 65435);
+  r.record_error("g", 65335);
   EXPECT_EQ(r.message(), "f");
   EXPECT_EQ(r.pos(), -100);
+  EXPECT_EQ(r.offset(), 65435);
 }
 
 TEST(ErrorRecord, Report) {
@@ -202,7 +235,7 @@ TEST(ErrorRecord, Report) {
   std::string screen;
   report_syntax_error(r, screen);
   EXPECT_EQ(screen, "");
-  r.record_error("Syntax error in declsection", -58);
+  r.record_error("Syntax error in declsection", 65477);
   report_syntax_error(r, screen);
   EXPECT_EQ(screen,
             "\nSyntax error in declsection\nAt position: -58 in source\n"

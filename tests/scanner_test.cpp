@@ -2,19 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 
 namespace declgen {
 namespace {
 
-using ScanFunction = bool (*)(std::string_view, Symbols&, Tokens&, bool);
-
 // Renders tokens as "kind@pos" or "kind(text)@pos", for compact expectations.
-std::string render(std::string_view text, bool* ok = nullptr, ScanFunction scanner = scan) {
+std::string render(std::string_view text, bool* ok = nullptr) {
   Symbols symbols;
   Tokens tokens;
-  const bool scanned = scanner(text, symbols, tokens, false);
+  const bool scanned = static_cast<bool>(scan(text, symbols, tokens));
   if (ok != nullptr) *ok = scanned;
   if (!scanned) return "LEXICAL ERROR";
   static const char* const names[] = {"",     "or",    "comma",  "global", "domains", "preds",
@@ -25,8 +22,13 @@ std::string render(std::string_view text, bool* ok = nullptr, ScanFunction scann
   for (const auto& t : tokens) {
     if (!s.empty()) s += ' ';
     s += names[static_cast<int>(t.kind)];
-    if (t.kind == Kind::id || t.kind == Kind::str) s.append("(").append(tokens.text(t)) += ')';
-    s.append("@").append(std::to_string(t.pos));
+    if (t.kind == Kind::id || t.kind == Kind::str) {
+      s += '(';
+      s += tokens.text(t);
+      s += ')';
+    }
+    s += '@';
+    s += std::to_string(t.pos());
   }
   return s;
 }
@@ -65,32 +67,66 @@ TEST(Scanner, TokensAndPositions) {
       {"ZYXWVUTSRQPONMLKJIHGFEDCBA_@azAZ09_\x8eZ\x9a",
        "id(zyxwvutsrqponmlkjihgfedcba_)@1 nill@28 id(azaz09_\x8ez\x9a)@29"},
       {";,-=*+().", "or@1 comma@2 minus@3 equal@4 star@5 plus@6 lpar@7 rpar@8 period@9"},
-      {"global predicates database reference determ nondeterm language as",
-       "global@1 preds@8 db@19 ref@28 determ@38 nondet@45 language@55 as@64"},
       {"\v\fx", "id(x)@3"},
   };
   for (const auto& c : cases) EXPECT_EQ(render(c.text), c.tokens) << c.text;
 }
 
+// Each error with its reason, at the first character of the construct in error; the longest
+// accepted identifier and string beside them.
 TEST(Scanner, LexicalErrors) {
   const std::string id250(250, 'a');
   const std::string str64(64, 's');
   EXPECT_EQ(render(id250), "id(" + id250 + ")@1");
   EXPECT_EQ(render("\"" + str64 + "\""), "str(" + str64 + ")@1");
-  const std::string errors[] = {
-      std::string(251, 'a'),
-      std::string("\"").append(65, 's') + "\"",
-      "\"open\nx\"",
-      "\"open",
-      "/* /* */",
-      "/*",
-      "x /* *",
+  struct Error {
+    std::string text;
+    LexError reason;
+    std::uint32_t offset;
   };
-  for (const auto& text : errors) {
-    bool ok = true;
-    render(text, &ok);
-    EXPECT_FALSE(ok) << text;
+  const Error errors[] = {
+      {"x " + std::string(251, 'a'), LexError::identifier_too_long, 2},
+      {"(_" + std::string(250, '1'), LexError::identifier_too_long, 1},
+      {"x \"" + std::string(65, 's') + "\"", LexError::string_too_long, 2},
+      // Too long is told before not closed.
+      {"\"" + std::string(65, 's'), LexError::string_too_long, 0},
+      {"\"" + str64, LexError::string_not_closed, 0},
+      {"a \"open\nx\"", LexError::string_not_closed, 2},
+      {"\"open", LexError::string_not_closed, 0},
+      {"\"", LexError::string_not_closed, 0},
+      // The "/" of the outermost comment left open, also when a nested one is open too.
+      {"x /* /* */", LexError::comment_not_closed, 2},
+      {"/*", LexError::comment_not_closed, 0},
+      {"x\n /* *", LexError::comment_not_closed, 3},
+      {"/**/ /* a /* b /* c */", LexError::comment_not_closed, 5},
+      {"\"a\" /* \"", LexError::comment_not_closed, 4},
+  };
+  for (const auto& e : errors) {
+    Symbols symbols;
+    Tokens tokens;
+    const ScanResult r = scan(e.text, symbols, tokens);
+    EXPECT_FALSE(r) << e.text;
+    EXPECT_EQ(r.error, e.reason) << e.text;
+    EXPECT_EQ(r.offset, e.offset) << e.text;
   }
+}
+
+// Tokens carry the byte offset of their first character; the position is derived from it.
+TEST(Scanner, TokenOffsets) {
+  Symbols symbols;
+  Tokens tokens;
+  const std::string_view text = "\r\n  Domains /* c */ ab \"s t\"%x\n;";
+  ASSERT_TRUE(scan(text, symbols, tokens));
+  ASSERT_EQ(tokens.size(), 4u);
+  const std::uint16_t offsets[] = {4, 20, 23, 31};
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(tokens[i].offset, offsets[i]) << i;
+    EXPECT_EQ(tokens[i].pos(), offsets[i] + 1) << i;
+  }
+  EXPECT_EQ(tokens.text(tokens[2]), "s t");
+  EXPECT_EQ(position_of(32766), 32767);
+  EXPECT_EQ(position_of(32767), -32768);
+  EXPECT_EQ(position_of(65535), 0);
 }
 
 TEST(Scanner, PositionsWrapAt16Bits) {
@@ -106,37 +142,14 @@ TEST(Scanner, EqualIdentifiersShareASymbol) {
   Symbols symbols;
   Tokens t;
   ASSERT_TRUE(scan("Abc x abc ABC", symbols, t));
+  const std::size_t keywords = symbols.size() - 2;
   EXPECT_EQ(t[0].ref, t[2].ref);
   EXPECT_EQ(t[0].ref, t[3].ref);
   EXPECT_NE(t[0].ref, t[1].ref);
-  EXPECT_EQ(symbols.size(), 2u);
-}
-
-// The scanner takes plain stretches 64 characters at a time and hands everything else to the
-// character-by-character steps; both must give the same tokens wherever a block ends.
-TEST(Scanner, BlocksAgreeWithBytewise) {
-  // clang-format off
-  const std::string pieces[] = {
-      " ", "  ", "\n", "\t", "\r\n", "a", "b1", "Abc", "x_y_z", "_", "9", "12ab", "domains",
-      "AS", "as", "(", ")", ";", ",", "=", "*", "+", "-", ".", "/", "/*c*/", "/*/**/*/", "%c\n",
-      "\"s\"", "\"\"", "\x81", "\x9az", "\x80", "@", "#", "[", "\x7f", "\x01",
-      std::string(63, 'q'), std::string(70, 'W'), std::string(250, 'i')};
-  // Each ends the scan: at most one in a text.
-  const std::string endings[] = {"\x1a", std::string(251, 'j'), "\"open\n", "/* open"};
-  // clang-format on
-  std::mt19937 random(12345);
-  for (int round = 0; round < 3000; ++round) {
-    std::string text;
-    const std::size_t length = 1 + random() % 600;
-    while (text.size() < length) text += pieces[random() % std::size(pieces)];
-    if (round % 8 == 0) text.insert(random() % text.size(), endings[random() % std::size(endings)]);
-    bool blocks_ok = false;
-    bool bytewise_ok = false;
-    const std::string by_blocks = render(text, &blocks_ok, scan);
-    const std::string bytewise = render(text, &bytewise_ok, scan_bytewise);
-    ASSERT_EQ(blocks_ok, bytewise_ok) << text;
-    ASSERT_EQ(by_blocks, bytewise) << text;
-  }
+  // A second scan into the same table adds no keyword and no name it holds.
+  ASSERT_TRUE(scan("DOMAINS x abc y", symbols, t));
+  EXPECT_EQ(t[0].kind, Kind::domains_);
+  EXPECT_EQ(symbols.size(), keywords + 3);
 }
 
 // The list starts with room for one token per two characters and grows past it.
@@ -146,13 +159,24 @@ TEST(Scanner, MoreTokensThanFirstRoom) {
   Tokens tokens;
   ASSERT_TRUE(scan(text, symbols, tokens));
   ASSERT_EQ(tokens.size(), 3000u);
-  EXPECT_EQ(tokens[2999].pos, 3000);
+  EXPECT_EQ(tokens[2999].pos(), 3000);
   EXPECT_EQ(tokens[2999].kind, Kind::lpar);
 }
 
-TEST(Scanner, TokenText) {
-  EXPECT_EQ(token_text(Kind::domains_), "domains");
-  EXPECT_EQ(token_text(Kind::rpar), ")");
+// One table gives the keywords the scanner knows and the texts of the kinds: every word in it
+// scans as its kind, in any case, and every kind has the text of its entry.
+TEST(Scanner, KeywordTable) {
+  for (const auto& k : keyword_table) {
+    EXPECT_EQ(token_text(k.kind), k.text);
+    if (k.text.size() < 2) continue;
+    std::string upper(k.text);
+    upper[0] = static_cast<char>(upper[0] - 'a' + 'A');
+    Symbols symbols;
+    Tokens tokens;
+    ASSERT_TRUE(scan(upper, symbols, tokens));
+    ASSERT_EQ(tokens.size(), 1u);
+    EXPECT_EQ(tokens[0].kind, k.kind) << k.text;
+  }
   EXPECT_EQ(token_text(Kind::id), "");
   EXPECT_EQ(token_text(Kind::str), "");
   EXPECT_EQ(token_text(Kind::nill), "");

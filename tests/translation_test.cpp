@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 
 namespace declgen {
@@ -11,68 +10,40 @@ namespace {
 constexpr std::string_view kSource =
     "global domains\n  t = f(integer); g\nglobal predicates\n  p(t) - (i) language c\n";
 
-struct Result {
-  Outcome outcome;
-  std::string screen;
-  std::string c_text;
-};
-
-Result finish(Translation& t, Outcome outcome) {
-  Result r{outcome, t.screen(), {}};
-  if (outcome == Outcome::generated) {
-    StringSink sink;
-    t.generate(sink);
-    r.c_text = sink.text();
-  }
-  return r;
+std::string c_text(Translation& t) {
+  StringSink sink;
+  t.generate(sink);
+  return sink.text();
 }
 
-Result in_room(std::string_view bytes) {
+// A second translation in the same object starts afresh: the text, facts and error record of the
+// first are gone.
+TEST(Translation, SecondTranslationStartsAfresh) {
   Translation t;
-  char* room = t.file_room(bytes.size() + 1);
-  std::memcpy(room, bytes.data(), bytes.size());
-  return finish(t, t.prepare(source_text(std::string_view(room, bytes.size()))));
+  ASSERT_EQ(t.prepare(std::string("domains\n  x = ")), Outcome::syntax_error);
+  ASSERT_EQ(t.prepare(std::string(kSource)), Outcome::generated);
+  EXPECT_EQ(t.screen(), "\n--->SCAN\n--->PARSE\n--->ASSERT\n--->GEN C TYPES");
+  EXPECT_EQ(c_text(t), translate(kSource).c_text);
+  ASSERT_EQ(t.prepare(std::string(kSource)), Outcome::generated);
+  EXPECT_EQ(c_text(t), translate(kSource).c_text);
 }
 
-Result copied(std::string_view bytes) {
+// What a later diagnostic needs: the reason and offset of a lexical error, the message and token
+// offset of the syntax error shown. The screen text stays as it was.
+TEST(Translation, ErrorPlaces) {
   Translation t;
-  const std::string text(bytes);
-  return finish(t, t.prepare(source_text(text)));
-}
+  ASSERT_EQ(t.prepare(std::string("domains\n  x = \"open")), Outcome::lexical_error);
+  EXPECT_EQ(t.lexical_error().error, LexError::string_not_closed);
+  EXPECT_EQ(t.lexical_error().offset, 14u);
+  EXPECT_EQ(t.screen(), "\n--->SCAN");
 
-// A file read into the translation's room is scanned where it lies, and the room's bytes after
-// the text (a Ctrl-Z and what follows it, or bytes of no file) must not change the result.
-TEST(Translation, TextInTheRoomAsWhenCopied) {
-  for (const std::string& bytes : {std::string(kSource), std::string(kSource) + "\x1a  junk x",
-                                   std::string(kSource) + "\x1a", std::string("domains\n  x = ")}) {
-    const Result a = in_room(bytes);
-    const Result b = copied(bytes);
-    EXPECT_EQ(a.outcome, b.outcome) << bytes;
-    EXPECT_EQ(a.screen, b.screen) << bytes;
-    EXPECT_EQ(a.c_text, b.c_text) << bytes;
-  }
-}
-
-TEST(Translation, LargerRoomKeepsTheBytesRead) {
-  Translation t;
-  char* room = t.file_room(20);
-  std::memcpy(room, kSource.data(), 20);
-  room = t.file_room(kSource.size() + 1, 20);
-  std::memcpy(room + 20, kSource.data() + 20, kSource.size() - 20);
-  const Result a = finish(t, t.prepare(std::string_view(room, kSource.size())));
-  EXPECT_EQ(a.c_text, copied(kSource).c_text);
-}
-
-// A second translation of a text in the room of the first: the text outlives the state it was in.
-TEST(Translation, SecondTranslationOfTheRoomText) {
-  Translation t;
-  char* room = t.file_room(kSource.size() + 1);
-  std::memcpy(room, kSource.data(), kSource.size());
-  const std::string_view text(room, kSource.size());
-  const Result first = finish(t, t.prepare(text));
-  const Result second = finish(t, t.prepare(text));
-  EXPECT_EQ(second.c_text, first.c_text);
-  EXPECT_EQ(second.screen, first.screen);
+  ASSERT_EQ(t.prepare(std::string("domains\n  x = (")), Outcome::syntax_error);
+  EXPECT_TRUE(t.lexical_error());
+  EXPECT_EQ(t.syntax_error().message(), "Syntax error in d_alternative");
+  EXPECT_EQ(t.syntax_error().offset(), 14);
+  EXPECT_EQ(t.screen(),
+            "\n--->SCAN\n--->PARSE\nSyntax error in d_alternative\nAt position: 15 in source\n"
+            "Use GOTO POSITION in prolog system to locate place\n");
 }
 
 }  // namespace
