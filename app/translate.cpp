@@ -100,6 +100,7 @@ Outcome Translation::prepare(std::string text) {
   assert_decls(*s.tree, s.db);
   propagate_references(s.db);
   collect_referred(s.db);
+  settle_standard_domains(s.db);
 
   screen_ += "\n--->GEN C TYPES";
   if (auto bad = check_flow_patterns(s.db)) {
@@ -112,11 +113,9 @@ Outcome Translation::prepare(std::string text) {
 void Translation::generate(TextSink& sink) {
   State& s = *state_;
   Output out(sink, static_cast<char*>(s.arena.allocate_bytes(Output::kChunk, 64)));
-  const Gen g{s.db, out};
-  s.db.pro_resnames = true;
-  gen_c_types(g);
-  s.db.pro_resnames = false;
-  gen_prototypes(g);
+  CGen gen(s.db, out);
+  gen.gen_c_types();
+  gen.gen_prototypes();
   out << '\n';
   out.flush();
 }

@@ -1,38 +1,44 @@
+#include "base/ascii.h"
+#include "gen/emit.h"
 #include "gen/gen.h"
-#include "store/cident.h"
 
 namespace declgen {
 
+// Three tabs after a macro name of up to 7 characters, two up to 15, one from 16 on: the numbers
+// of names shorter than 24 characters stand in column 33.
 std::string_view define_tabs(std::size_t line_length) {
   const std::size_t m = line_length - 9;
   const std::size_t q = m / 8;
   return q < 3 ? std::string_view("\t\t\t").substr(0, 3 - q) : "\t";
 }
 
-std::int16_t write_functor_defines(Gen g, Name type_name, const Alternatives& alts) {
+std::int16_t CGen::write_functor_defines(Name d, const Alternatives& alts) {
   std::int16_t n = 1;
   for (const auto& a : alts) {
-    g.out << "\n#define ";
-    write_lower(g.out, type_name);
-    g.out << '_';
-    write_lower(g.out, a.functor);
-    g.out << define_tabs(9 + type_name.size() + 1 + a.functor.size()) << n;
+    const std::size_t line_length = 9 + d.size() + 1 + a.functor.size();
+    emit(out_, "\n#define $dom$_$functor$$tabs$$n$", hole("dom", d), hole("functor", a.functor),
+         hole("tabs", define_tabs(line_length)), hole("n", n));
     n = static_cast<std::int16_t>(n + 1);
   }
-  g.out << '\n';
+  out_ << '\n';
   return static_cast<std::int16_t>(n - 1);
 }
 
-void write_token_table(Gen g, std::string_view type_name, const Alternatives& alts,
-                       std::int16_t count) {
-  if (type_name.size() != 3 || lower(type_name) != "tok") return;
-  g.out << "\n\n\n#define MAXTOKS " << count << "\n\n";
-  g.out << "struct {\n\tSTRING strtok;\n\tint fno;\n} tokens[MAXTOKS] = {";
+void CGen::write_token_table(Name d, const Alternatives& alts, std::int16_t count) {
+  if (!same_ignoring_case(d, "tok")) return;
+  emit(out_,
+       "\n\n\n#define MAXTOKS $count$\n"
+       "\n"
+       "struct {\n"
+       "\tSTRING strtok;\n"
+       "\tint fno;\n"
+       "} tokens[MAXTOKS] = {",
+       hole("count", count));
   for (std::size_t i = 0; i < alts.size(); ++i) {
-    g.out << "\n\t{\"\",tok_" << alts[i].functor << '}';
-    if (i + 1 < alts.size()) g.out << ',';
+    emit(out_, "\n\t{\"\",tok_$functor$}$comma$", hole("functor", alts[i].functor),
+         hole("comma", std::string_view(i + 1 < alts.size() ? "," : "")));
   }
-  g.out << "\n};\n";
+  out_ << "\n};\n";
 }
 
 }  // namespace declgen

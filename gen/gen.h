@@ -1,47 +1,75 @@
-// The C text generator: prelude, typedefs with their functor-number defines and the token
-// table, and prototypes.
+// The C back end: the prelude, the typedefs with their functor-number defines and the token
+// table, and the prototypes, written from the facts. Writing never changes a fact.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "front/tree.h"
+#include "gen/cident.h"
 #include "gen/output.h"
 #include "store/facts.h"
 
 namespace declgen {
 
-struct Gen {
-  FactDb& db;
-  Output& out;
-};
+// Whether predicates of `language` get prototypes: c and pascal ones do.
+bool has_prototypes(Name language);
 
-// The prelude, then the typedef pass. Runs while pro_resnames holds.
-void gen_c_types(Gen g);
-void write_prelude(Gen g);
-void write_typedefs(Gen g);
-
-// The C type of a field or parameter of domain `a`, with the separator before its name: written,
-// or as a text of the facts, padded to whole words, that lasts until the facts of `a` change.
-void write_type(Gen g, Name a);
-std::string_view type_of(Gen g, Name a);
-// One field per domain, `sep` between two fields.
-void write_fields(Gen g, Names args, std::string_view sep);
-
-// Functor-number defines of a domain's alternatives, then one newline; returns their count.
-std::int16_t write_functor_defines(Gen g, Name type_name, const Alternatives& alts);
 // The tab string after the macro name of a define line of `line_length` characters (the leading
 // newline and "#define " included).
 std::string_view define_tabs(std::size_t line_length);
-// The token table, for the domain tok (in any letter case) only.
-void write_token_table(Gen g, std::string_view type_name, const Alternatives& alts,
-                       std::int16_t count);
 
-// Whether predicates of `language` get prototypes: c and pascal ones do.
-bool has_prototypes(Name language);
-// One prototype per flow pattern of every c or pascal predicate.
-void gen_prototypes(Gen g);
-// The prototypes of one predicate; false (and nothing written) for another language.
-bool write_prototypes(Gen g, const CPred& p);
+// One C file being written, with the bookkeeping of the writers: which typedefs have been
+// written (known), the selector scope, and the counters of the reference structure tags
+// (known_globstruct).
+class CGen {
+ public:
+  CGen(const FactDb& db, Output& out) : db_(db), out_(out) {}
+
+  // The prelude, then the typedef pass, with the member names of the structures reserved.
+  void gen_c_types();
+  // One prototype per flow pattern of every c or pascal predicate.
+  void gen_prototypes();
+
+ private:
+  void write_prelude();
+  void write_typedefs();
+  void gen_typedef(Name d, const Righthand& body);
+  void write_reference_synonym(Name d, Name base);
+  void write_union(const Alternatives& alts);
+  // The C type of a field or parameter of domain `a`, with the separator before its name.
+  void write_type(Name a);
+  // One field per domain, `sep` between two fields.
+  void write_fields(Names args, std::string_view sep);
+  // The structure tag of the next reference synonym of `base`: base_ref, then base_ref_1 ...
+  std::string ref_struct_tag(Name base);
+
+  // The define line of each alternative, then one newline; returns their count.
+  std::int16_t write_functor_defines(Name d, const Alternatives& alts);
+  // The token table, for the domain tok only.
+  void write_token_table(Name d, const Alternatives& alts, std::int16_t count);
+
+  // The prototypes of one predicate; false (and nothing written) for another language.
+  bool write_prototypes(const CPred& p);
+
+  // What the writers know about one name.
+  struct NameState {
+    bool known = false;            // its typedef has been written
+    std::int16_t globstruct = -1;  // the count of its reference structure tags, -1 for none
+  };
+  NameState& state(Name n) {
+    if (n.id() >= names_.size()) names_.resize(n.id() + 64);
+    return names_[n.id()];
+  }
+  bool known(Name n) const { return n.id() < names_.size() && names_[n.id()].known; }
+  bool referred(std::string_view name) const;
+
+  const FactDb& db_;
+  Output& out_;
+  Selectors selectors_;
+  std::vector<NameState> names_;  // by name number
+};
 
 }  // namespace declgen

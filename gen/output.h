@@ -2,6 +2,7 @@
 // pieces, so that a large C file is never held whole unless the sink keeps it.
 #pragma once
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -10,25 +11,8 @@
 #include <string_view>
 
 #include "base/ascii.h"
-#include "base/words.h"
 
 namespace declgen {
-
-// The eight bytes of `w` with a-z turned into A-Z, every other byte unchanged.
-constexpr std::uint64_t upper_word(std::uint64_t w) {
-  return flip_case(w, 'a', 'z');
-}
-
-// The `n` bytes at `p`, which are followed by NULs up to a whole eight-byte word, with a-z turned
-// into A-Z, to `out`, which has room for the whole words.
-inline void copy_upper_padded(char* out, const char* p, std::size_t n) {
-  for (std::size_t k = 0; k < n; k += 8) {
-    std::uint64_t w;
-    std::memcpy(&w, p + k, 8);
-    w = upper_word(w);
-    std::memcpy(out + k, &w, 8);
-  }
-}
 
 // Where the C text goes.
 class TextSink {
@@ -58,30 +42,10 @@ class Output {
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
 
-  [[gnu::always_inline]] Output& operator<<(std::string_view text) {
+  Output& operator<<(std::string_view text) {
     if (text.size() > kChunk - used_) return write_long(text);
-    char* out = buf_ + used_;
-    // Most pieces are short: copied in place rather than by a library call.
-    if (text.size() <= 16) {
-      short_copy(out, text.data(), text.size());
-    } else {
-      std::memcpy(out, text.data(), text.size());
-    }
+    std::memcpy(buf_ + used_, text.data(), text.size());
     used_ += text.size();
-    return *this;
-  }
-
-  // The `n` bytes at `p`, which are followed by NULs up to a whole eight-byte word: copied a word
-  // at a time.
-  [[gnu::always_inline]] Output& padded(const char* p, std::size_t n) {
-    if (whole_words(n) > kChunk - used_) return write_long(std::string_view(p, n));
-    char* out = buf_ + used_;
-    if (n <= 8) {
-      std::memcpy(out, p, 8);  // most names
-    } else {
-      copy_words(out, p, n);
-    }
-    used_ += n;
     return *this;
   }
   Output& operator<<(char c) {
@@ -91,17 +55,21 @@ class Output {
   }
   // Integers are written in decimal, no padding.
   Output& operator<<(std::int16_t n) {
-    if (kChunk - used_ < 8) flush();
-    char* out = buf_ + used_;
-    used_ += static_cast<std::size_t>(std::to_chars(out, out + 8, n).ptr - out);
-    return *this;
+    char digits[8];
+    const char* end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    return *this << std::string_view(digits, static_cast<std::size_t>(end - digits));
   }
 
-  // The same with a-z turned into A-Z, for a text shorter than the buffer.
-  [[gnu::always_inline]] Output& padded_upper(const char* p, std::size_t n) {
-    if (whole_words(n) > kChunk - used_) flush();
-    copy_upper_padded(buf_ + used_, p, n);
-    used_ += n;
+  // `text` with a-z turned into A-Z.
+  Output& upper(std::string_view text) {
+    while (!text.empty()) {
+      if (used_ == kChunk) flush();
+      const std::size_t n = std::min(text.size(), kChunk - used_);
+      std::transform(text.begin(), text.begin() + n, buf_ + used_,
+                     [](char c) { return to_upper(c); });
+      used_ += n;
+      text.remove_prefix(n);
+    }
     return *this;
   }
 
@@ -123,27 +91,6 @@ class Output {
       used_ = text.size();
     }
     return *this;
-  }
-
-  // Up to 16 bytes, in two copies that may overlap.
-  static void short_copy(char* out, const char* in, std::size_t n) {
-    if (n >= 8) {
-      std::uint64_t a, b;
-      std::memcpy(&a, in, 8);
-      std::memcpy(&b, in + n - 8, 8);
-      std::memcpy(out, &a, 8);
-      std::memcpy(out + n - 8, &b, 8);
-    } else if (n >= 4) {
-      std::uint32_t a, b;
-      std::memcpy(&a, in, 4);
-      std::memcpy(&b, in + n - 4, 4);
-      std::memcpy(out, &a, 4);
-      std::memcpy(out + n - 4, &b, 4);
-    } else if (n != 0) {
-      out[0] = in[0];
-      out[n / 2] = in[n / 2];
-      out[n - 1] = in[n - 1];
-    }
   }
 
   TextSink& sink_;

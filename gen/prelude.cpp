@@ -1,5 +1,6 @@
-#include <vector>
+#include <algorithm>
 
+#include "gen/emit.h"
 #include "gen/gen.h"
 
 namespace declgen {
@@ -16,51 +17,25 @@ constexpr std::string_view kFixedBlock =
     "\n#define STRING\t\tchar*"
     "\n#define SYMBOL\t\tchar*";
 
-// Adds dom(name, alternatives(alts)) after all dom facts.
-void add_alternatives_dom(FactDb& db, std::string_view name, std::span<const Alternative> alts) {
-  Righthand body;
-  body.kind = Righthand::alternatives;
-  body.alts = db.arena().copy(alts);
-  db.add_dom(db.name(name), db.arena().make(body));
-}
-
-std::vector<Alternative> atoms(FactDb& db, std::initializer_list<std::string_view> functors) {
-  std::vector<Alternative> alts;
-  for (const auto f : functors) alts.push_back({false, db.name(f), {}});
-  return alts;
-}
-
 }  // namespace
 
-void write_prelude(Gen g) {
-  FactDb& db = g.db;
-  g.out << kFixedBlock;
-  if (db.is_referred(db.name("ref"))) g.out << "\n#define REF\t\tlong";
-  if (db.is_referred(db.name("bt_selector"))) g.out << "\n#define BT_SELECTOR\tint";
-
-  // The standard compound domains get their declarations when they are used.
-  if (db.is_referred(db.name("reg"))) {
-    const std::vector<Name> integers(8, db.name("integer"));
-    const Alternative reg{true, db.name("reg"), db.arena().copy(std::span<const Name>(integers))};
-    add_alternatives_dom(db, "reg", std::span<const Alternative>(&reg, 1));
-  }
-  const Name file = db.name("file");
-  if (db.is_referred(file)) {
-    if (const Righthand* user = db.remove_first_alternatives_dom(file)) {
-      std::vector<Alternative> alts =
-          atoms(db, {"keyboard", "screen", "stdin", "stdout", "stderr", "com1", "printer"});
-      alts.insert(alts.end(), user->alts.begin(), user->alts.end());
-      add_alternatives_dom(db, "file", alts);
-    }
-  }
-  if (db.is_referred(db.name("place"))) {
-    add_alternatives_dom(db, "place", atoms(db, {"in_memory", "in_ems", "in_file"}));
-  }
+bool CGen::referred(std::string_view name) const {
+  return std::ranges::any_of(db_.referred(), [name](Name n) { return n == name; });
 }
 
-void gen_c_types(Gen g) {
-  write_prelude(g);
-  write_typedefs(g);
+// The standard compound domains reg, file and place have their declarations among the facts
+// already when they are used.
+void CGen::write_prelude() {
+  out_ << kFixedBlock;
+  if (referred("ref")) out_ << "\n#define REF\t\tlong";
+  if (referred("bt_selector")) out_ << "\n#define BT_SELECTOR\tint";
+}
+
+void CGen::gen_c_types() {
+  selectors_.member_names_reserved = true;
+  write_prelude();
+  write_typedefs();
+  selectors_.member_names_reserved = false;
 }
 
 }  // namespace declgen

@@ -1,8 +1,5 @@
-#include <new>
-#include <span>
-
+#include "gen/emit.h"
 #include "gen/gen.h"
-#include "store/cident.h"
 
 namespace declgen {
 
@@ -10,93 +7,49 @@ bool has_prototypes(Name language) {
   return language == "c" || language == "pascal";
 }
 
-namespace {
-
-// The start of a prototype, with the calling convention of its language.
-void write_call_conv(Gen g, Name language) {
-  g.out << (language == "pascal" ? "\n\nvoid far pascal " : "\n\nvoid far cdecl ");
-}
-
-void write_proto_name(Gen g, const CPred& p, std::int16_t n) {
-  if (p.ext.given) {
-    g.out << p.ext.text;
-  } else {
-    write_lower(g.out, p.name);
-    g.out << '_' << n;
-  }
-}
-
-// The texts of one parameter: its type and its selector. They are the same in every prototype of
-// a predicate, for the selectors of each prototype start afresh; a predicate with several flow
-// patterns has them found once.
-struct Param {
-  std::string_view type;
-  std::string_view selector;
-};
-
-// One parameter per domain, with the flow at the same position ("o" makes it a pointer); the flow
-// patterns have been checked to give one flow, i or o, per parameter.
-void write_param_list(Gen g, Names domains, Flows flows) {
-  reset_selectors(g.db);
-  for (std::size_t i = 0; i < domains.size() && i < flows.size(); ++i) {
-    write_type(g, domains[i]);
-    if (flows[i] == "o") g.out << '*';
-    write_selector(g.db, g.out, domains[i]);
-    if (i + 1 < domains.size()) g.out << ',';
-  }
-}
-void write_param_list(Gen g, std::span<const Param> params, Flows flows) {
-  for (std::size_t i = 0; i < params.size() && i < flows.size(); ++i) {
-    g.out.padded(params[i].type.data(), params[i].type.size());
-    if (flows[i] == "o") g.out << '*';
-    g.out.padded(params[i].selector.data(), params[i].selector.size());
-    if (i + 1 < params.size()) g.out << ',';
-  }
-}
-
-std::span<const Param> params_of(Gen g, Names domains) {
-  auto* params = static_cast<Param*>(
-      g.db.arena().allocate_bytes(domains.size() * sizeof(Param), alignof(Param)));
-  reset_selectors(g.db);
-  for (std::size_t i = 0; i < domains.size(); ++i) {
-    new (params + i) Param{type_of(g, domains[i]), selector_text(g.db, domains[i])};
-  }
-  return {params, domains.size()};
-}
-
-}  // namespace
-
-// The prototypes of one predicate: one per flow pattern, or one without parameters for a
-// predicate without parameter list. Fails for a language other than c and pascal.
-bool write_prototypes(Gen g, const CPred& p) {
+// The prototypes of one predicate: one per flow pattern, named name_0, name_1 ... or all by the
+// external name; one without parameters for a predicate without parameter list. Each prototype
+// is a selector scope of its own. The flow patterns have been checked to give one flow, i or o,
+// per parameter ("o" makes it a pointer).
+bool CGen::write_prototypes(const CPred& p) {
   if (!has_prototypes(p.language)) return false;
+  const auto conv = hole("conv", std::string_view(p.language == "pascal" ? "pascal" : "cdecl"));
+  const auto name = [&](std::int16_t n) {
+    return [&p, this, n] {
+      if (p.ext.given) {
+        out_ << p.ext.text;
+      } else {
+        emit(out_, "$name$_$n$", hole("name", p.name), hole("n", n));
+      }
+    };
+  };
   if (!p.parms.has_parms) {
-    write_call_conv(g, p.language);
-    write_proto_name(g, p, 0);
-    g.out << "();";
+    emit(out_, "\n\nvoid far $conv$ $name$();", conv, hole("name", name(0)));
     return true;
   }
-  std::span<const Param> params;
-  if (p.flowpatterns.size() > 1) params = params_of(g, p.parms.names);
+  const Names domains = p.parms.names;
   std::int16_t n = 0;
   for (const Flows& flows : p.flowpatterns) {
-    write_call_conv(g, p.language);
-    write_proto_name(g, p, n);
-    g.out << '(';
-    if (params.empty()) {
-      write_param_list(g, p.parms.names, flows);
-    } else {
-      write_param_list(g, params, flows);
-    }
-    g.out << ");";
+    const auto params = [&] {
+      selectors_.reset();
+      for (std::size_t i = 0; i < domains.size() && i < flows.size(); ++i) {
+        emit(out_, "$type$$pointer$$selector$$comma$",
+             hole("type", [&] { write_type(domains[i]); }),
+             hole("pointer", std::string_view(flows[i] == "o" ? "*" : "")),
+             hole("selector", [&] { write_selector(out_, selectors_, domains[i]); }),
+             hole("comma", std::string_view(i + 1 < domains.size() ? "," : "")));
+      }
+    };
+    emit(out_, "\n\nvoid far $conv$ $name$($params$);", conv, hole("name", name(n)),
+         hole("params", params));
     n = static_cast<std::int16_t>(n + 1);
   }
   return true;
 }
 
-void gen_prototypes(Gen g) {
-  // A predicate whose prototypes cannot be written is passed over.
-  for (const auto& p : g.db.cpreds()) write_prototypes(g, p);
+// A predicate whose prototypes cannot be written is passed over.
+void CGen::gen_prototypes() {
+  for (const auto& p : db_.cpreds()) write_prototypes(p);
 }
 
 }  // namespace declgen

@@ -1,188 +1,153 @@
 #include <algorithm>
-#include <cstring>
 
+#include "gen/emit.h"
 #include "gen/gen.h"
-#include "store/cident.h"
 
 namespace declgen {
-namespace {
 
-// The structure tag of a list or compound domain.
-[[gnu::always_inline]] inline void write_tag(Gen g, Name d) {
-  write_lower(g.out, d);
-  g.out << "_struct";
+// The C type of a field of a list, compound or reference domain is a pointer to its structure:
+// by typedef name once that is written, by structure tag before. Standard domains and plain
+// synonyms are written by value.
+void CGen::write_type(Name a) {
+  const Righthand* body = db_.first_dom(a);
+  if (body != nullptr && (db_.is_refdom(a) || body->kind != Righthand::basisdom)) {
+    if (known(a)) {
+      emit(out_, "$T$ *", hole("T", Upper{a}));
+    } else {
+      emit(out_, "struct $d$_struct *", hole("d", a));
+    }
+  } else {
+    emit(out_, "$T$ ", hole("T", Upper{a}));
+  }
 }
 
-// The structure tag of the next reference synonym of `base`: base_ref, then base_ref_1 ...
-std::string ref_struct_tag(FactDb& db, Name base) {
-  std::string tag(base);
+void CGen::write_fields(Names args, std::string_view sep) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const Name a = args[i];
+    emit(out_, "$sep$$type$$selector$;", hole("sep", i == 0 ? std::string_view() : sep),
+         hole("type", [&] { write_type(a); }),
+         hole("selector", [&] { write_selector(out_, selectors_, a); }));
+  }
+}
+
+std::string CGen::ref_struct_tag(Name base) {
+  std::string tag(base.text());
   tag += "_ref";
-  if (const std::int16_t* n = db.known_globstruct(base)) {
-    const std::int16_t count = *n;
-    db.set_known_globstruct(base, static_cast<std::int16_t>(count + 1));
+  std::int16_t& count = state(base).globstruct;
+  if (count >= 0) {
     tag += '_';
     tag += std::to_string(count);
+    count = static_cast<std::int16_t>(count + 1);
   } else {
-    db.set_known_globstruct(base, 1);
+    count = 1;
   }
   return tag;
 }
 
-void write_union(Gen g, const Alternatives& alts) {
+void CGen::write_reference_synonym(Name d, Name base) {
+  const std::string tag = ref_struct_tag(base);
+  emit(out_,
+       "\ntypedef\n"
+       "  struct $tag$ {\n"
+       "\tunsigned char fno;\n"
+       "\tunion {\n"
+       "\t\t$BASE$ $value$;\n"
+       "\t\tstruct $tag$ *refvar;\n"
+       "\t} u;\n"
+       "  } $T$;",
+       hole("tag", std::string_view(tag)), hole("BASE", Upper{base}),
+       hole("value", [&] { write_selector(out_, selectors_, base); }), hole("T", Upper{d}));
+}
+
+// Each member of the union is a selector scope of its own; so is the name of a member that holds
+// the fields of several arguments.
+void CGen::write_union(const Alternatives& alts) {
   for (const auto& a : alts) {
     if (!a.is_cmp) continue;
-    reset_selectors(g.db);
+    selectors_.reset();
+    const auto member = [&] { write_selector(out_, selectors_, a.functor); };
     if (a.args.size() == 1) {
-      g.out << "\n\t\t";
-      write_type(g, a.args.front());
+      emit(out_, "\n\t\t$type$$member$;", hole("type", [&] { write_type(a.args.front()); }),
+           hole("member", member));
     } else {
-      g.out << "\n\t\tstruct {\n\t\t\t";
-      write_fields(g, a.args, "\n\t\t\t");
-      g.out << "\n\t\t} ";
-      reset_selectors(g.db);
+      emit(out_,
+           "\n\t\tstruct {\n"
+           "\t\t\t$fields$\n"
+           "\t\t} $member$;",
+           hole("fields", [&] { write_fields(a.args, "\n\t\t\t"); }), hole("member", [&] {
+             selectors_.reset();
+             member();
+           }));
     }
-    write_selector(g.db, g.out, a.functor);
-    g.out << ';';
   }
 }
 
-[[gnu::always_inline]] inline void gen_typedef(Gen g, Name d, const Righthand& body) {
-  reset_selectors(g.db);
+void CGen::gen_typedef(Name d, const Righthand& body) {
+  selectors_.reset();
+  const auto T = hole("T", Upper{d});
+  const auto tag = hole("d", d);
   switch (body.kind) {
     case Righthand::basisdom:
-      if (g.db.is_refdom(d)) {
-        const std::string r = ref_struct_tag(g.db, body.name);
-        g.out << "\ntypedef\n  struct " << r << " {\n\tunsigned char fno;\n\tunion {\n\t\t";
-        write_upper(g.out, body.name);
-        g.out << ' ';
-        write_selector(g.db, g.out, body.name);
-        g.out << ";\n\t\tstruct " << r << " *refvar;\n\t} u;\n  } ";
+      if (db_.is_refdom(d)) {
+        write_reference_synonym(d, body.name);
       } else {
-        g.out << "\ntypedef ";
-        write_upper(g.out, body.name);
-        g.out << '\t';
+        emit(out_, "\ntypedef $BASE$\t$T$;", hole("BASE", Upper{body.name}), T);
       }
-      break;
-    case Righthand::listdom:
-      g.out << "\ntypedef\n  struct ";
-      write_tag(g, d);
-      g.out << " {\n\tunsigned char fno;\n\t";
-      write_type(g, body.name);
-      write_selector(g.db, g.out, body.name);
-      g.out << ";\n\tstruct ";
-      write_tag(g, d);
-      g.out << " *next;\n  } ";
-      break;
-    case Righthand::alternatives: {
-      const auto& alts = body.alts;
-      const std::int16_t count = write_functor_defines(g, d, alts);
-      g.out << "\ntypedef\n  struct ";
-      write_tag(g, d);
-      g.out << " {\n\tunsigned char fno;";
-      const bool enumeration =
-          std::none_of(alts.begin(), alts.end(), [](const Alternative& a) { return a.is_cmp; });
-      if (enumeration) {
-        g.out << "\n  } ";
-      } else if (alts.size() == 1) {
-        g.out << "\n\t";
-        write_fields(g, alts.front().args, "\n\t");
-        g.out << "\n  } ";
-        write_upper(g.out, d);
-        g.out << ';';
-        return;  // no token table for the single form
-      } else {
-        g.out << "\n\tunion {";
-        write_union(g, alts);
-        g.out << "\n\t} u;\n  } ";
-      }
-      write_upper(g.out, d);
-      g.out << ';';
-      write_token_table(g, d, alts, count);
       return;
-    }
+    case Righthand::listdom:
+      emit(out_,
+           "\ntypedef\n"
+           "  struct $d$_struct {\n"
+           "\tunsigned char fno;\n"
+           "\t$type$$element$;\n"
+           "\tstruct $d$_struct *next;\n"
+           "  } $T$;",
+           tag, hole("type", [&] { write_type(body.name); }),
+           hole("element", [&] { write_selector(out_, selectors_, body.name); }), T);
+      return;
+    case Righthand::alternatives:
+      break;
   }
-  write_upper(g.out, d);
-  g.out << ';';
-}
-
-}  // namespace
-
-namespace {
-
-// The type text of a domain not written as a type before (or since its facts changed).
-[[gnu::noinline]] std::string_view new_type_of(Gen g, Name a) {
-  // Names have at most 250 characters and no A-Z; their texts are padded to whole words, and so
-  // is the type text.
-  char type[2 * 256];
-  std::size_t n = 0;
-  auto put = [&](std::string_view text) {
-    std::memcpy(type + n, text.data(), text.size());
-    n += text.size();
-  };
-  auto put_name = [&](std::string_view name) {
-    copy_words(type + n, name.data(), name.size());
-    n += name.size();
-  };
-  auto put_upper = [&](std::string_view name) {
-    copy_upper_padded(type + n, name.data(), name.size());
-    n += name.size();
-  };
-  const std::string_view text = a;
-  const Righthand* body = g.db.first_dom(a);
-  if (body != nullptr && (g.db.is_refdom(a) || body->kind != Righthand::basisdom)) {
-    if (g.db.is_known(a)) {
-      put_upper(text);
-    } else {
-      put("struct ");
-      put_name(text);
-      put("_struct");
-    }
-    put(" *");
+  const Alternatives& alts = body.alts;
+  const std::int16_t count = write_functor_defines(d, alts);
+  if (std::none_of(alts.begin(), alts.end(), [](const Alternative& a) { return a.is_cmp; })) {
+    emit(out_,
+         "\ntypedef\n"
+         "  struct $d$_struct {\n"
+         "\tunsigned char fno;\n"
+         "  } $T$;",
+         tag, T);
+    write_token_table(d, alts, count);
+  } else if (alts.size() == 1) {
+    emit(out_,
+         "\ntypedef\n"
+         "  struct $d$_struct {\n"
+         "\tunsigned char fno;\n"
+         "\t$fields$\n"
+         "  } $T$;",
+         tag, hole("fields", [&] { write_fields(alts.front().args, "\n\t"); }), T);
   } else {
-    put_upper(text);
-    put(" ");
-  }
-  std::memset(type + n, 0, 8);
-  return g.db.set_type_text(a, std::string_view(type, n));
-}
-
-// The same domain is written as a type again and again: its text is kept with its facts.
-[[gnu::always_inline]] inline std::string_view cached_type_of(Gen g, Name a) {
-  if (const std::string_view cached = g.db.type_text(a); !cached.empty()) return cached;
-  return new_type_of(g, a);
-}
-
-}  // namespace
-
-std::string_view type_of(Gen g, Name a) {
-  return cached_type_of(g, a);
-}
-
-void write_type(Gen g, Name a) {
-  const std::string_view type = cached_type_of(g, a);
-  g.out.padded(type.data(), type.size());
-}
-
-void write_fields(Gen g, Names args, std::string_view sep) {
-  bool first = true;
-  for (const Name a : args) {
-    if (!first) g.out << sep;
-    first = false;
-    write_type(g, a);
-    write_selector(g.db, g.out, a);
-    g.out << ';';
+    emit(out_,
+         "\ntypedef\n"
+         "  struct $d$_struct {\n"
+         "\tunsigned char fno;\n"
+         "\tunion {$members$\n"
+         "\t} u;\n"
+         "  } $T$;",
+         tag, hole("members", [&] { write_union(alts); }), T);
+    write_token_table(d, alts, count);
   }
 }
 
-void write_typedefs(Gen g) {
-  // Synonyms first, then lists and compound domains, each in referred order.
+// Synonyms first, then lists and compound domains, each in referred order.
+void CGen::write_typedefs() {
   for (const bool synonyms : {true, false}) {
-    for (const Name d : g.db.referred()) {
-      for (const Righthand* body : g.db.doms(d)) {
+    for (const Name d : db_.referred()) {
+      for (const Righthand* body : db_.doms(d)) {
         if ((body->kind == Righthand::basisdom) != synonyms) continue;
-        g.out << '\n';
-        gen_typedef(g, d, *body);
-        g.db.add_known(d);
+        out_ << '\n';
+        gen_typedef(d, *body);
+        state(d).known = true;
       }
     }
   }

@@ -1,5 +1,6 @@
 #include "store/assert.h"
 
+#include <array>
 #include <memory_resource>
 #include <new>
 #include <vector>
@@ -131,6 +132,47 @@ void collect_referred(FactDb& db) {
     if (!p.parms.has_parms) continue;
     stack.assign(p.parms.names.rbegin(), p.parms.names.rend());
     mark_referred(db, stack);
+  }
+}
+
+namespace {
+
+// Adds dom(name, alternatives(alts)) after all dom facts.
+void add_alternatives_dom(FactDb& db, Name name, std::span<const Alternative> alts) {
+  Righthand body;
+  body.kind = Righthand::alternatives;
+  body.alts = db.arena().copy(alts);
+  db.add_dom(name, db.arena().make(body));
+}
+
+Alternative atom(FactDb& db, std::string_view functor) {
+  return {false, db.name(functor), {}};
+}
+
+}  // namespace
+
+void settle_standard_domains(FactDb& db) {
+  if (const Name reg = db.name("reg"); db.is_referred(reg)) {
+    const std::array<Name, 8> integers = {
+        db.name("integer"), db.name("integer"), db.name("integer"), db.name("integer"),
+        db.name("integer"), db.name("integer"), db.name("integer"), db.name("integer")};
+    const Alternative alt{true, reg, db.arena().copy(std::span<const Name>(integers))};
+    add_alternatives_dom(db, reg, std::span<const Alternative>(&alt, 1));
+  }
+  if (const Name file = db.name("file"); db.is_referred(file)) {
+    if (const Righthand* declared = db.remove_first_alternatives_dom(file)) {
+      std::pmr::vector<Alternative> alts(&db.arena());
+      for (const auto f : {"keyboard", "screen", "stdin", "stdout", "stderr", "com1", "printer"}) {
+        alts.push_back(atom(db, f));
+      }
+      alts.insert(alts.end(), declared->alts.begin(), declared->alts.end());
+      add_alternatives_dom(db, file, alts);
+    }
+  }
+  if (const Name place = db.name("place"); db.is_referred(place)) {
+    const std::array<Alternative, 3> alts = {atom(db, "in_memory"), atom(db, "in_ems"),
+                                             atom(db, "in_file")};
+    add_alternatives_dom(db, place, alts);
   }
 }
 

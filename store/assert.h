@@ -18,4 +18,11 @@ void propagate_references(FactDb& db);
 // cpred facts reach (through list elements, synonym bases and alternative arguments).
 void collect_referred(FactDb& db);
 
+// The standard compound domains that are referred get their declarations, added after all dom
+// facts: reg (one alternative of eight integers); file, when the source declares it with
+// alternatives, whose first such declaration is replaced by one with the seven standard files in
+// front of the declared alternatives; place. Runs after collect_referred; the facts are complete
+// then.
+void settle_standard_domains(FactDb& db);
+
 }  // namespace declgen

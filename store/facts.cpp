@@ -1,6 +1,26 @@
 #include "store/facts.h"
 
+#include <algorithm>
+
 namespace declgen {
+
+void FactDb::grow(std::size_t id) {
+  entries_.resize(std::max(symbols_.size() + 64, id + 1));
+}
+
+void FactDb::add_dom(Name name, const Righthand* body) {
+  // Reserved once for the likely count, so that the arena holds no outgrown copies.
+  if (dom_facts_.capacity() == 0) dom_facts_.reserve(symbols_.size() + 16);
+  const auto index = static_cast<std::uint32_t>(dom_facts_.size());
+  dom_facts_.push_back({body, kNone});
+  Entry& e = at(name);
+  if (e.last_dom == kNone) {
+    e.first_dom = index;
+  } else {
+    dom_facts_[e.last_dom].next = index;
+  }
+  e.last_dom = index;
+}
 
 const Righthand* FactDb::remove_first_alternatives_dom(Name name) {
   Entry& e = at(name);
@@ -25,15 +45,13 @@ void FactDb::add_refdom_first(Name name) {
   at(name).flags |= kRefdom;
 }
 
-const std::int16_t* FactDb::known_globstruct(Name name) const {
-  const Entry* e = find(name);
-  return e != nullptr && (e->flags & kGlobstruct) != 0 ? &e->globstruct : nullptr;
-}
-
-void FactDb::set_known_globstruct(Name name, std::int16_t count) {
+bool FactDb::add_referred(Name name) {
   Entry& e = at(name);
-  e.flags |= kGlobstruct;
-  e.globstruct = count;
+  if ((e.flags & kReferred) != 0) return false;
+  if (referred_.capacity() == 0) referred_.reserve(symbols_.size() + 16);
+  e.flags |= kReferred;
+  referred_.push_back(name);
+  return true;
 }
 
 }  // namespace declgen

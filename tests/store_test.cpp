@@ -1,15 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <cstring>
-
 #include <string>
+#include <vector>
 
 #include "front/parser.h"
 #include "front/scanner.h"
+#include "gen/cident.h"
 #include "gen/gen.h"
 #include "store/assert.h"
-#include "store/cident.h"
 
 namespace declgen {
 namespace {
@@ -83,12 +81,45 @@ TEST(Assert, DeepChainsNeedNoDeepStack) {
   EXPECT_TRUE(a.db.is_refdom(a.name("d20000")));
 }
 
-std::string selectors(FactDb& db, std::initializer_list<std::string_view> names) {
+// Settled before any C text is written: the generator reads the facts, never changes them.
+TEST(Assert, StandardDomainsAreSettledFromTheFacts) {
+  Asserted a(
+      "domains file = out ; log(string) place = p\n"
+      "global predicates p(reg, file, place) - (i,i,i) language c");
+  settle_standard_domains(a.db);
+  auto functors = [&](std::string_view d) {
+    std::vector<std::string> f;
+    for (const Righthand* body : a.db.doms(a.name(d))) {
+      std::string s;
+      for (const auto& alt : body->alts) s += (s.empty() ? "" : " ") + std::string(alt.functor);
+      f.push_back(s +
+                  (body->alts.size() == 1 ? "/" + std::to_string(body->alts[0].args.size()) : ""));
+    }
+    return f;
+  };
+  // The declared file is replaced by one with the standard files in front; the declared place
+  // stays first and the standard one follows.
+  EXPECT_EQ(functors("file"),
+            std::vector<std::string>{"keyboard screen stdin stdout stderr com1 printer out log"});
+  EXPECT_EQ(functors("place"), (std::vector<std::string>{"p/0", "in_memory in_ems in_file"}));
+  EXPECT_EQ(functors("reg"), std::vector<std::string>{"reg/8"});
+}
+
+TEST(Assert, StandardDomainsOnlyWhenReferred) {
+  Asserted a("domains file = out global predicates p(integer) - (i) language c");
+  settle_standard_domains(a.db);
+  EXPECT_EQ(a.db.first_dom(a.name("file"))->alts.size(), 1u);
+  EXPECT_EQ(a.db.first_dom(a.name("reg")), nullptr);
+  EXPECT_EQ(a.db.first_dom(a.name("place")), nullptr);
+}
+
+std::string selectors(Symbols& symbols, Selectors& s,
+                      std::initializer_list<std::string_view> names) {
   StringSink sink;
   {
     Output out(sink);
     for (const auto n : names) {
-      write_selector(db, out, db.name(n));
+      write_selector(out, s, symbols.intern(n));
       out << ' ';
     }
   }
@@ -96,60 +127,18 @@ std::string selectors(FactDb& db, std::initializer_list<std::string_view> names)
 }
 
 TEST(Selectors, CountersAndReservedWords) {
-  Arena arena;
   Symbols symbols;
-  FactDb db(symbols, arena);
-  EXPECT_EQ(selectors(db, {"integer", "integer", "integer", "char", "char", "long"}),
+  Selectors s;
+  EXPECT_EQ(selectors(symbols, s, {"integer", "integer", "integer", "char", "char", "long"}),
             "integer integer_0 integer_1 char_0 char_1 long_0 ");
-  EXPECT_EQ(selectors(db, {"integer"}), "integer_2 ");
-  db.reset_selectors();
-  EXPECT_EQ(selectors(db, {"next", "fno", "integer"}), "next fno integer ");
-  db.reset_selectors();
-  db.pro_resnames = true;
-  EXPECT_EQ(selectors(db, {"next", "refvar", "fno", "next", "int", "for"}),
-            "next_0 refvar_0 fno_0 next_1 int_0 for_0 ");
-}
-
-// Reserved words are looked up by the hash their names carry from the symbol table.
-TEST(Selectors, NamesCarryTheHashOfTheirText) {
-  Symbols symbols;
-  for (const auto w : {"", "a", "asm", "interrupt", "refvar", "exactly8", "nine_char", "x_1\x81"}) {
-    EXPECT_EQ(symbols.intern(w).hash(), Symbols::hash_of(w)) << w;
-  }
-}
-
-TEST(Selectors, ReservedWords) {
-  Arena arena;
-  Symbols symbols;
-  FactDb db(symbols, arena);
-  for (const auto w : {"asm", "interrupt", "while", "cdecl", "huge"})
-    EXPECT_TRUE(is_reserved(db, w)) << w;
-  for (const auto w : {"fno", "next", "refvar", "whiles", "in", "", "inline"})
-    EXPECT_FALSE(is_reserved(db, w)) << w;
-  db.pro_resnames = true;
-  for (const auto w : {"fno", "next", "refvar"}) EXPECT_TRUE(is_reserved(db, w)) << w;
-}
-
-TEST(Selectors, CaseMapping) {
-  EXPECT_EQ(upper("shape_1\x81z"), "SHAPE_1\x81Z");
-  EXPECT_EQ(lower("SHAPE_1\x9aZ"), "shape_1\x9az");
-  // Names are turned to upper case eight bytes at a time: every byte in every place of a word,
-  // next to neighbours that sit just outside a-z.
-  for (int b = 0; b < 256; ++b) {
-    for (int at = 0; at < 8; ++at) {
-      unsigned char bytes[8] = {'`', '{', 'a', 'z', 0x7f, 0xe1, 0xfa, 'Z'};
-      bytes[at] = static_cast<unsigned char>(b);
-      std::uint64_t w;
-      std::memcpy(&w, bytes, 8);
-      w = upper_word(w);
-      unsigned char got[8];
-      std::memcpy(got, &w, 8);
-      for (int k = 0; k < 8; ++k) {
-        ASSERT_EQ(got[k], static_cast<unsigned char>(to_upper(static_cast<char>(bytes[k]))))
-            << b << " at " << at;
-      }
-    }
-  }
+  EXPECT_EQ(selectors(symbols, s, {"integer"}), "integer_2 ");
+  s.reset();
+  EXPECT_EQ(selectors(symbols, s, {"next", "fno", "integer", "asm", "while", "whiles", "in"}),
+            "next fno integer asm_0 while_0 whiles in ");
+  s.reset();
+  s.member_names_reserved = true;
+  EXPECT_EQ(selectors(symbols, s, {"next", "refvar", "fno", "next", "int", "for", "inline"}),
+            "next_0 refvar_0 fno_0 next_1 int_0 for_0 inline ");
 }
 
 TEST(Defines, TabRule) {

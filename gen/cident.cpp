@@ -1,0 +1,45 @@
+#include "gen/cident.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace declgen {
+namespace {
+
+// The C words, in byte order for the binary search.
+constexpr std::array<std::string_view, 39> kCWords = {
+    "asm",     "auto",     "break",  "case",     "cdecl",  "char",      "const",  "continue",
+    "default", "do",       "double", "else",     "enum",   "extern",    "far",    "float",
+    "for",     "goto",     "huge",   "if",       "int",    "interrupt", "long",   "near",
+    "pascal",  "register", "return", "short",    "signed", "sizeof",    "static", "struct",
+    "switch",  "typedef",  "union",  "unsigned", "void",   "volatile",  "while"};
+static_assert(std::ranges::is_sorted(kCWords));
+
+bool is_reserved(std::string_view name, bool member_names_reserved) {
+  if (member_names_reserved && (name == "fno" || name == "next" || name == "refvar")) return true;
+  return std::ranges::binary_search(kCWords, name);
+}
+
+}  // namespace
+
+std::int16_t Selectors::take(Name name) {
+  if (name.id() >= uses_.size()) uses_.resize(name.id() + 64);
+  Use& use = uses_[name.id()];
+  if (use.scope == scope_) return use.count++;
+  use.scope = scope_;
+  if (is_reserved(name, member_names_reserved)) {
+    use.count = 1;
+    return 0;
+  }
+  use.count = 0;
+  return -1;
+}
+
+void write_selector(Output& out, Selectors& selectors, Name name) {
+  const std::int16_t n = selectors.take(name);
+  out << name.text();
+  if (n >= 0) out << '_' << n;
+}
+
+}  // namespace declgen
