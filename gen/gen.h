@@ -40,7 +40,7 @@ class CGen {
   void write_reference_synonym(Name d, Name base);
   void write_union(const Alternatives& alts);
   // The C type of a field or parameter of domain `a`, with the separator before its name.
-  void write_type(Name a);
+  void write_type(Output& out, Name a);
   // One field per domain, `sep` between two fields.
   void write_fields(Names args, std::string_view sep);
   // The structure tag of the next reference synonym of `base`: base_ref, then base_ref_1 ...

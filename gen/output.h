@@ -33,23 +33,24 @@ class StringSink final : public TextSink {
 
 class Output {
  public:
-  // The text is collected in `buffer` (at least kChunk bytes) when one is given.
-  explicit Output(TextSink& sink, char* buffer = nullptr)
+  // The text is collected in `buffer` (at least `size` bytes) when one is given.
+  explicit Output(TextSink& sink, char* buffer = nullptr, std::size_t size = kChunk)
       : sink_(sink),
-        owned_(buffer == nullptr ? new char[kChunk] : nullptr),
-        buf_(buffer == nullptr ? owned_.get() : buffer) {}
+        owned_(buffer == nullptr ? new char[size] : nullptr),
+        buf_(buffer == nullptr ? owned_.get() : buffer),
+        size_(size) {}
   ~Output() { flush(); }
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
 
   Output& operator<<(std::string_view text) {
-    if (text.size() > kChunk - used_) return write_long(text);
+    if (text.size() > size_ - used_) return write_long(text);
     std::memcpy(buf_ + used_, text.data(), text.size());
     used_ += text.size();
     return *this;
   }
   Output& operator<<(char c) {
-    if (used_ == kChunk) flush();
+    if (used_ == size_) flush();
     buf_[used_++] = c;
     return *this;
   }
@@ -63,8 +64,8 @@ class Output {
   // `text` with a-z turned into A-Z.
   Output& upper(std::string_view text) {
     while (!text.empty()) {
-      if (used_ == kChunk) flush();
-      const std::size_t n = std::min(text.size(), kChunk - used_);
+      if (used_ == size_) flush();
+      const std::size_t n = std::min(text.size(), size_ - used_);
       std::transform(text.begin(), text.begin() + n, buf_ + used_,
                      [](char c) { return to_upper(c); });
       used_ += n;
@@ -84,7 +85,7 @@ class Output {
  private:
   Output& write_long(std::string_view text) {
     flush();
-    if (text.size() > kChunk) {
+    if (text.size() > size_) {
       sink_.write(text);
     } else {
       std::memcpy(buf_, text.data(), text.size());
@@ -96,6 +97,7 @@ class Output {
   TextSink& sink_;
   std::unique_ptr<char[]> owned_;
   char* buf_;
+  std::size_t size_;
   std::size_t used_ = 0;
 };
 

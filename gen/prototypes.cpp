@@ -1,3 +1,6 @@
+#include <string>
+#include <vector>
+
 #include "gen/emit.h"
 #include "gen/gen.h"
 
@@ -13,35 +16,66 @@ bool has_prototypes(Name language) {
 // per parameter ("o" makes it a pointer).
 bool CGen::write_prototypes(const CPred& p) {
   if (!has_prototypes(p.language)) return false;
-  const auto conv = hole("conv", std::string_view(p.language == "pascal" ? "pascal" : "cdecl"));
+  const auto conv = hole<"conv">(std::string_view(p.language == "pascal" ? "pascal" : "cdecl"));
   const auto name = [&](std::int16_t n) {
     return [&p, this, n] {
       if (p.ext.given) {
         out_ << p.ext.text;
       } else {
-        emit(out_, "$name$_$n$", hole("name", p.name), hole("n", n));
+        emit<"$name$_$n$">(out_, hole<"name">(p.name), hole<"n">(n));
       }
     };
   };
   if (!p.parms.has_parms) {
-    emit(out_, "\n\nvoid far $conv$ $name$();", conv, hole("name", name(0)));
+    emit<"\n\nvoid far $conv$ $name$();">(out_, conv, hole<"name">(name(0)));
     return true;
   }
   const Names domains = p.parms.names;
+  // The type and the selector of each parameter are the same texts in every prototype of the
+  // predicate, for each prototype opens a selector scope of its own: with several flow patterns,
+  // they are written once and copied.
+  std::vector<std::string_view> texts;  // type, selector, type, selector ...
+  StringSink text_sink;
+  if (p.flowpatterns.size() > 1) {
+    std::vector<std::size_t> ends;
+    {
+      char buffer[512];
+      Output text_out(text_sink, buffer, sizeof buffer);
+      selectors_.reset();
+      for (const Name d : domains) {
+        write_type(text_out, d);
+        text_out.flush();
+        ends.push_back(text_sink.text().size());
+        write_selector(text_out, selectors_, d);
+        text_out.flush();
+        ends.push_back(text_sink.text().size());
+      }
+    }
+    const std::string_view all = text_sink.text();
+    for (std::size_t k = 0, begin = 0; k < ends.size(); begin = ends[k++]) {
+      texts.push_back(all.substr(begin, ends[k] - begin));
+    }
+  }
   std::int16_t n = 0;
   for (const Flows& flows : p.flowpatterns) {
     const auto params = [&] {
       selectors_.reset();
       for (std::size_t i = 0; i < domains.size() && i < flows.size(); ++i) {
-        emit(out_, "$type$$pointer$$selector$$comma$",
-             hole("type", [&] { write_type(domains[i]); }),
-             hole("pointer", std::string_view(flows[i] == "o" ? "*" : "")),
-             hole("selector", [&] { write_selector(out_, selectors_, domains[i]); }),
-             hole("comma", std::string_view(i + 1 < domains.size() ? "," : "")));
+        const auto type = [&] {
+          texts.empty() ? write_type(out_, domains[i]) : put(out_, texts[2 * i]);
+        };
+        const auto selector = [&] {
+          texts.empty() ? write_selector(out_, selectors_, domains[i])
+                        : put(out_, texts[2 * i + 1]);
+        };
+        emit<"$type$$pointer$$selector$$comma$">(
+            out_, hole<"type">(type), hole<"pointer">(std::string_view(flows[i] == "o" ? "*" : "")),
+            hole<"selector">(selector),
+            hole<"comma">(std::string_view(i + 1 < domains.size() ? "," : "")));
       }
     };
-    emit(out_, "\n\nvoid far $conv$ $name$($params$);", conv, hole("name", name(n)),
-         hole("params", params));
+    emit<"\n\nvoid far $conv$ $name$($params$);">(out_, conv, hole<"name">(name(n)),
+                                                  hole<"params">(params));
     n = static_cast<std::int16_t>(n + 1);
   }
   return true;
