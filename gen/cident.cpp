@@ -16,19 +16,20 @@ constexpr std::array<std::string_view, 39> kCWords = {
     "switch",  "typedef",  "union",  "unsigned", "void",   "volatile",  "while"};
 static_assert(std::ranges::is_sorted(kCWords));
 
-bool is_reserved(std::string_view name, bool member_names_reserved) {
-  if (member_names_reserved && (name == "fno" || name == "next" || name == "refvar")) return true;
-  return std::ranges::binary_search(kCWords, name);
-}
-
 }  // namespace
+
+Selectors::Word Selectors::word_of(std::string_view name) {
+  if (name == "fno" || name == "next" || name == "refvar") return Word::member_name;
+  return std::ranges::binary_search(kCWords, name) ? Word::c_word : Word::ordinary;
+}
 
 std::int16_t Selectors::take(Name name) {
   if (name.id() >= uses_.size()) uses_.resize(name.id() + 64);
   Use& use = uses_[name.id()];
   if (use.scope == scope_) return use.count++;
   use.scope = scope_;
-  if (is_reserved(name, member_names_reserved)) {
+  if (use.word == Word::unknown) use.word = word_of(name);
+  if (use.word == Word::c_word || (use.word == Word::member_name && member_names_reserved)) {
     use.count = 1;
     return 0;
   }
