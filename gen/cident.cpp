@@ -7,20 +7,26 @@
 namespace declgen {
 namespace {
 
-// The C words, in byte order for the binary search.
+// The C words.
 constexpr std::array<std::string_view, 39> kCWords = {
     "asm",     "auto",     "break",  "case",     "cdecl",  "char",      "const",  "continue",
     "default", "do",       "double", "else",     "enum",   "extern",    "far",    "float",
     "for",     "goto",     "huge",   "if",       "int",    "interrupt", "long",   "near",
     "pascal",  "register", "return", "short",    "signed", "sizeof",    "static", "struct",
     "switch",  "typedef",  "union",  "unsigned", "void",   "volatile",  "while"};
-static_assert(std::ranges::is_sorted(kCWords));
+
+// Most names are no C word: their length or first letter tells, without a comparison.
+bool is_c_word(std::string_view name) {
+  return std::ranges::any_of(kCWords, [name](std::string_view w) {
+    return w.size() == name.size() && w[0] == name[0] && w == name;
+  });
+}
 
 }  // namespace
 
 Selectors::Word Selectors::word_of(std::string_view name) {
   if (name == "fno" || name == "next" || name == "refvar") return Word::member_name;
-  return std::ranges::binary_search(kCWords, name) ? Word::c_word : Word::ordinary;
+  return is_c_word(name) ? Word::c_word : Word::ordinary;
 }
 
 std::int16_t Selectors::take(Name name) {

@@ -59,9 +59,10 @@ class Output {
   }
   // Integers are written in decimal, no padding.
   Output& operator<<(std::int16_t n) {
-    char digits[8];
-    const char* end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-    return *this << std::string_view(digits, static_cast<std::size_t>(end - digits));
+    if (size_ - used_ < 8) flush();
+    char* at = buf_ + used_;
+    used_ += static_cast<std::size_t>(std::to_chars(at, at + 8, n).ptr - at);
+    return *this;
   }
 
   // `text` with a-z turned into A-Z.

@@ -68,10 +68,14 @@ bool CGen::write_prototypes(const CPred& p) {
           texts.empty() ? write_selector(out_, selectors_, domains[i])
                         : put(out_, texts[2 * i + 1]);
         };
-        emit<"$type$$pointer$$selector$$comma$">(
-            out_, hole<"type">(type), hole<"pointer">(std::string_view(flows[i] == "o" ? "*" : "")),
-            hole<"selector">(selector),
-            hole<"comma">(std::string_view(i + 1 < domains.size() ? "," : "")));
+        const auto pointer = [&] {
+          if (flows[i] == "o") out_ << '*';
+        };
+        const auto comma = [&] {
+          if (i + 1 < domains.size()) out_ << ',';
+        };
+        emit<"$type$$pointer$$selector$$comma$">(out_, hole<"type">(type), hole<"pointer">(pointer),
+                                                 hole<"selector">(selector), hole<"comma">(comma));
       }
     };
     emit<"\n\nvoid far $conv$ $name$($params$);">(out_, conv, hole<"name">(name(n)),
