@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 namespace declgen {
@@ -15,11 +16,20 @@ constexpr std::array<std::string_view, 39> kCWords = {
     "pascal",  "register", "return", "short",    "signed", "sizeof",    "static", "struct",
     "switch",  "typedef",  "union",  "unsigned", "void",   "volatile",  "while"};
 
-// Most names are no C word: their length or first letter tells, without a comparison.
+// For each length, the first letters of the C words of that length: most names are ruled out by
+// their length and first letter without a comparison.
+constexpr std::size_t kLongestWord = 9;
+constexpr std::array<std::uint32_t, kLongestWord + 1> kFirstLetters = [] {
+  std::array<std::uint32_t, kLongestWord + 1> letters{};
+  for (const std::string_view w : kCWords) letters[w.size()] |= 1u << (w[0] - 'a');
+  return letters;
+}();
+
 bool is_c_word(std::string_view name) {
-  return std::ranges::any_of(kCWords, [name](std::string_view w) {
-    return w.size() == name.size() && w[0] == name[0] && w == name;
-  });
+  if (name.empty() || name.size() > kLongestWord || name[0] < 'a' || name[0] > 'z') return false;
+  if ((kFirstLetters[name.size()] & (1u << (name[0] - 'a'))) == 0) return false;
+  return std::ranges::any_of(
+      kCWords, [name](std::string_view w) { return w.size() == name.size() && w == name; });
 }
 
 }  // namespace
