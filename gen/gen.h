@@ -53,6 +53,8 @@ class CGen {
 
   // The prototypes of one predicate; false (and nothing written) for another language.
   bool write_prototypes(const CPred& p);
+  // The type and selector texts of the parameters, in turn.
+  std::vector<std::string> parameter_texts(Names domains);
 
   // What the writers know about one name.
   struct NameState {

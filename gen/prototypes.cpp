@@ -31,42 +31,19 @@ bool CGen::write_prototypes(const CPred& p) {
     return true;
   }
   const Names domains = p.parms.names;
-  // The type and the selector of each parameter are the same texts in every prototype of the
-  // predicate, for each prototype opens a selector scope of its own: with several flow patterns,
-  // they are written once and copied.
-  std::vector<std::string_view> texts;  // type, selector, type, selector ...
-  StringSink text_sink;
-  if (p.flowpatterns.size() > 1) {
-    std::vector<std::size_t> ends;
-    {
-      char buffer[512];
-      Output text_out(text_sink, buffer, sizeof buffer);
-      selectors_.reset();
-      for (const Name d : domains) {
-        write_type(text_out, d);
-        text_out.flush();
-        ends.push_back(text_sink.text().size());
-        write_selector(text_out, selectors_, d);
-        text_out.flush();
-        ends.push_back(text_sink.text().size());
-      }
-    }
-    const std::string_view all = text_sink.text();
-    for (std::size_t k = 0, begin = 0; k < ends.size(); begin = ends[k++]) {
-      texts.push_back(all.substr(begin, ends[k] - begin));
-    }
-  }
+  const std::vector<std::string> texts =
+      p.flowpatterns.size() > 1 ? parameter_texts(domains) : std::vector<std::string>();
   std::int16_t n = 0;
   for (const Flows& flows : p.flowpatterns) {
     const auto params = [&] {
       selectors_.reset();
       for (std::size_t i = 0; i < domains.size() && i < flows.size(); ++i) {
         const auto type = [&] {
-          texts.empty() ? write_type(out_, domains[i]) : put(out_, texts[2 * i]);
+          texts.empty() ? write_type(out_, domains[i]) : put(out_, std::string_view(texts[2 * i]));
         };
         const auto selector = [&] {
           texts.empty() ? write_selector(out_, selectors_, domains[i])
-                        : put(out_, texts[2 * i + 1]);
+                        : put(out_, std::string_view(texts[2 * i + 1]));
         };
         const auto pointer = [&] {
           if (flows[i] == "o") out_ << '*';
@@ -83,6 +60,29 @@ bool CGen::write_prototypes(const CPred& p) {
     n = static_cast<std::int16_t>(n + 1);
   }
   return true;
+}
+
+// The type and the selector of each parameter are the same texts in every prototype of a
+// predicate, for each prototype opens a selector scope of its own: a predicate with several flow
+// patterns has them written once, here, and copied.
+std::vector<std::string> CGen::parameter_texts(Names domains) {
+  std::vector<std::string> texts;  // type, selector, type, selector ...
+  StringSink sink;
+  char buffer[512];
+  Output text(sink, buffer, sizeof buffer);
+  const auto take = [&] {
+    text.flush();
+    texts.push_back(sink.text());
+    sink.text().clear();
+  };
+  selectors_.reset();
+  for (const Name d : domains) {
+    write_type(text, d);
+    take();
+    write_selector(text, selectors_, d);
+    take();
+  }
+  return texts;
 }
 
 // A predicate whose prototypes cannot be written is passed over.
