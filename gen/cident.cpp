@@ -28,8 +28,10 @@ constexpr std::array<std::uint32_t, kLongestWord + 1> kFirstLetters = [] {
 bool is_c_word(std::string_view name) {
   if (name.empty() || name.size() > kLongestWord || name[0] < 'a' || name[0] > 'z') return false;
   if ((kFirstLetters[name.size()] & (1u << (name[0] - 'a'))) == 0) return false;
-  return std::ranges::any_of(
-      kCWords, [name](std::string_view w) { return w.size() == name.size() && w == name; });
+  // Every C word has at least two letters.
+  return std::ranges::any_of(kCWords, [name](std::string_view w) {
+    return w.size() == name.size() && w[1] == name[1] && w == name;
+  });
 }
 
 }  // namespace
