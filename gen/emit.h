@@ -81,38 +81,48 @@ struct Piece {
 };
 inline constexpr std::size_t none = static_cast<std::size_t>(-1);
 
-consteval std::size_t count_pieces(std::string_view shape) {
+// The shape is read by index, not through string_view: the sanitizers' checks of pointers are no
+// constant expressions.
+constexpr std::size_t count_pieces(std::string_view shape) {
   std::size_t dollars = 0;
-  for (const char c : shape) dollars += c == '$';
+  for (std::size_t i = 0; i < shape.size(); ++i) dollars += shape[i] == '$';
   if (dollars % 2 != 0) throw "a hole is not closed";
   return dollars / 2 + 1;
 }
 
-template <std::size_t Count>
-consteval std::array<Piece, Count> pieces(std::string_view shape,
-                                          std::initializer_list<std::string_view> names) {
+constexpr std::size_t next_dollar(std::string_view shape, std::size_t from) {
+  while (from < shape.size() && shape[from] != '$') ++from;
+  return from;
+}
+
+constexpr bool same(std::string_view a, std::string_view b, std::size_t b_begin,
+                    std::size_t b_end) {
+  if (a.size() != b_end - b_begin) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[b_begin + i]) return false;
+  }
+  return true;
+}
+
+template <std::size_t Count, std::size_t Names>
+constexpr std::array<Piece, Count> pieces(std::string_view shape,
+                                          const std::array<std::string_view, Names>& names) {
   std::array<Piece, Count> result{};
+  std::array<bool, Names + 1> used{};
   std::size_t at = 0;
-  std::array<bool, 16> used{};
   for (std::size_t k = 0; k < Count; ++k) {
-    const std::size_t open = k + 1 < Count ? shape.find('$', at) : shape.size();
-    result[k].begin = at;
-    result[k].size = open - at;
-    result[k].hole = none;
+    const std::size_t open = next_dollar(shape, at);
+    result[k] = {at, open - at, none};
     if (k + 1 == Count) break;
-    const std::size_t close = shape.find('$', open + 1);
-    const std::string_view name = shape.substr(open + 1, close - open - 1);
+    const std::size_t close = next_dollar(shape, open + 1);
     std::size_t i = 0;
-    for (const std::string_view n : names) {
-      if (n == name) break;
-      ++i;
-    }
-    if (i == names.size()) throw "a hole without a value";
+    while (i < Names && !same(names[i], shape, open + 1, close)) ++i;
+    if (i == Names) throw "a hole without a value";
     result[k].hole = i;
     used[i] = true;
     at = close + 1;
   }
-  for (std::size_t i = 0; i < names.size(); ++i) {
+  for (std::size_t i = 0; i < Names; ++i) {
     if (!used[i]) throw "a value without a hole";
   }
   return result;
@@ -122,10 +132,9 @@ consteval std::array<Piece, Count> pieces(std::string_view shape,
 
 template <Literal Shape, typename... Holes>
 void emit(Output& out, const Holes&... holes) {
-  static_assert(sizeof...(Holes) <= 16);
   static constexpr std::string_view shape = Shape.view();
-  static constexpr auto pieces =
-      detail::pieces<detail::count_pieces(shape)>(shape, {Holes::name...});
+  static constexpr auto pieces = detail::pieces<detail::count_pieces(shape)>(
+      shape, std::array<std::string_view, sizeof...(Holes)>{Holes::name...});
   const auto values = std::tie(holes...);
   [&]<std::size_t... K>(std::index_sequence<K...>) {
     (
