@@ -2,33 +2,38 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 namespace declgen {
 namespace {
 
-// The C words, in byte order for the binary search.
+// The C words.
 constexpr std::array<std::string_view, 39> kCWords = {
     "asm",     "auto",     "break",  "case",     "cdecl",  "char",      "const",  "continue",
     "default", "do",       "double", "else",     "enum",   "extern",    "far",    "float",
     "for",     "goto",     "huge",   "if",       "int",    "interrupt", "long",   "near",
     "pascal",  "register", "return", "short",    "signed", "sizeof",    "static", "struct",
     "switch",  "typedef",  "union",  "unsigned", "void",   "volatile",  "while"};
-static_assert(std::ranges::is_sorted(kCWords));
 
-bool is_reserved(std::string_view name, bool member_names_reserved) {
-  if (member_names_reserved && (name == "fno" || name == "next" || name == "refvar")) return true;
-  return std::ranges::binary_search(kCWords, name);
+bool is_c_word(std::string_view name) {
+  return std::ranges::find(kCWords, name) != kCWords.end();
 }
 
 }  // namespace
+
+Selectors::Word Selectors::word_of(std::string_view name) {
+  if (name == "fno" || name == "next" || name == "refvar") return Word::member_name;
+  return is_c_word(name) ? Word::c_word : Word::ordinary;
+}
 
 std::int16_t Selectors::take(Name name) {
   if (name.id() >= uses_.size()) uses_.resize(name.id() + 64);
   Use& use = uses_[name.id()];
   if (use.scope == scope_) return use.count++;
   use.scope = scope_;
-  if (is_reserved(name, member_names_reserved)) {
+  if (use.word == Word::unknown) use.word = word_of(name);
+  if (use.word == Word::c_word || (use.word == Word::member_name && member_names_reserved)) {
     use.count = 1;
     return 0;
   }

@@ -32,10 +32,14 @@ class Selectors {
   std::int16_t take(Name name);
 
  private:
+  // How a name counts as a word: found once per name, from its text.
+  enum class Word : std::uint8_t { unknown, ordinary, c_word, member_name };
   struct Use {
     std::uint32_t scope = 0;  // the scope of the count; another one means no use yet
     std::int16_t count = 0;   // the number the next use gets
+    Word word = Word::unknown;
   };
+  static Word word_of(std::string_view name);
   std::vector<Use> uses_;  // by name number
   std::uint32_t scope_ = 1;
 };

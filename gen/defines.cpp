@@ -16,8 +16,9 @@ std::int16_t CGen::write_functor_defines(Name d, const Alternatives& alts) {
   std::int16_t n = 1;
   for (const auto& a : alts) {
     const std::size_t line_length = 9 + d.size() + 1 + a.functor.size();
-    emit(out_, "\n#define $dom$_$functor$$tabs$$n$", hole("dom", d), hole("functor", a.functor),
-         hole("tabs", define_tabs(line_length)), hole("n", n));
+    emit<"\n#define $dom$_$functor$$tabs$$n$">(out_, hole<"dom">(d), hole<"functor">(a.functor),
+                                               hole<"tabs">(define_tabs(line_length)),
+                                               hole<"n">(n));
     n = static_cast<std::int16_t>(n + 1);
   }
   out_ << '\n';
@@ -26,17 +27,17 @@ std::int16_t CGen::write_functor_defines(Name d, const Alternatives& alts) {
 
 void CGen::write_token_table(Name d, const Alternatives& alts, std::int16_t count) {
   if (!same_ignoring_case(d, "tok")) return;
-  emit(out_,
-       "\n\n\n#define MAXTOKS $count$\n"
-       "\n"
-       "struct {\n"
-       "\tSTRING strtok;\n"
-       "\tint fno;\n"
-       "} tokens[MAXTOKS] = {",
-       hole("count", count));
+  emit<
+      "\n\n\n#define MAXTOKS $count$\n"
+      "\n"
+      "struct {\n"
+      "\tSTRING strtok;\n"
+      "\tint fno;\n"
+      "} tokens[MAXTOKS] = {">(out_, hole<"count">(count));
   for (std::size_t i = 0; i < alts.size(); ++i) {
-    emit(out_, "\n\t{\"\",tok_$functor$}$comma$", hole("functor", alts[i].functor),
-         hole("comma", std::string_view(i + 1 < alts.size() ? "," : "")));
+    emit<"\n\t{\"\",tok_$functor$}$comma$">(
+        out_, hole<"functor">(alts[i].functor),
+        hole<"comma">(std::string_view(i + 1 < alts.size() ? "," : "")));
   }
   out_ << "\n};\n";
 }

@@ -1,42 +1,57 @@
 // Writing C text from shapes with named holes.
 //
 // A shape is the text as it appears in the C file, with every varying part written as a hole
-// $name$; emit() writes the shape and fills each hole, where it stands, from the value of that
-// name:
+// $name$; emit() writes the shape and fills each hole, where it stands, from the value given for
+// that name:
 //
-//   emit(out, "\n#define $dom$_$functor$$tabs$$n$", hole("dom", d), hole("functor", f),
-//        hole("tabs", tabs), hole("n", n));
+//   emit<"\n#define $dom$_$functor$$tabs$$n$">(out, hole<"dom">(d), hole<"functor">(f),
+//                                              hole<"tabs">(tabs), hole<"n">(n));
 //
 // A value is a text (a string_view or a Name), a number (written in decimal), an Upper (a text
 // with a-z turned into A-Z), or a function that writes the part itself. Functions run when the
 // shape reaches their hole, so parts that count (selectors) are taken in the order of the text.
+//
+// The shape is taken apart when the program is compiled: a hole without a value, or a value
+// without a hole, does not compile, and writing a shape is writing its pieces one after the other.
 #pragma once
 
-#include <cassert>
+#include <array>
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <tuple>
+#include <utility>
 
 #include "base/names.h"
 #include "gen/output.h"
 
 namespace declgen {
 
+// A string literal as a template argument.
+template <std::size_t N>
+struct Literal {
+  char text[N];
+  consteval Literal(const char (&s)[N]) {
+    for (std::size_t i = 0; i < N; ++i) text[i] = s[i];
+  }
+  constexpr std::string_view view() const { return {text, N - 1}; }
+};
+
 // A text written in upper case.
 struct Upper {
   std::string_view text;
 };
 
-// A value is held by copy: values are small (functions hold references to what they write).
-template <typename Value>
+template <Literal Name_, typename Value>
 struct Hole {
-  std::string_view name;
+  static constexpr std::string_view name = Name_.view();
   Value value;
 };
 
-template <typename Value>
-Hole<Value> hole(std::string_view name, Value value) {
-  return {name, value};
+template <Literal Name_, typename Value>
+Hole<Name_, Value> hole(Value value) {
+  return {value};
 }
 
 inline void put(Output& out, std::string_view text) {
@@ -58,29 +73,79 @@ void put(Output&, const F& write) {
 
 namespace detail {
 
-template <typename Value>
-bool fill(Output& out, std::string_view name, const Hole<Value>& h) {
-  if (h.name != name) return false;
-  put(out, h.value);
+// One piece of a shape: literal text, then the hole that follows it (or none at the end).
+struct Piece {
+  std::size_t begin = 0;
+  std::size_t size = 0;
+  std::size_t hole = 0;  // index of the value; `none` after the last text
+};
+inline constexpr std::size_t none = static_cast<std::size_t>(-1);
+
+// The shape is read by index, not through string_view: the sanitizers' checks of pointers are no
+// constant expressions.
+constexpr std::size_t count_pieces(std::string_view shape) {
+  std::size_t dollars = 0;
+  for (std::size_t i = 0; i < shape.size(); ++i) dollars += shape[i] == '$';
+  if (dollars % 2 != 0) throw "a hole is not closed";
+  return dollars / 2 + 1;
+}
+
+constexpr std::size_t next_dollar(std::string_view shape, std::size_t from) {
+  while (from < shape.size() && shape[from] != '$') ++from;
+  return from;
+}
+
+constexpr bool same(std::string_view a, std::string_view b, std::size_t b_begin,
+                    std::size_t b_end) {
+  if (a.size() != b_end - b_begin) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[b_begin + i]) return false;
+  }
   return true;
+}
+
+template <std::size_t Count, std::size_t Names>
+constexpr std::array<Piece, Count> pieces(std::string_view shape,
+                                          const std::array<std::string_view, Names>& names) {
+  std::array<Piece, Count> result{};
+  std::array<bool, Names + 1> used{};
+  std::size_t at = 0;
+  for (std::size_t k = 0; k < Count; ++k) {
+    const std::size_t open = next_dollar(shape, at);
+    result[k] = {at, open - at, none};
+    if (k + 1 == Count) break;
+    const std::size_t close = next_dollar(shape, open + 1);
+    std::size_t i = 0;
+    while (i < Names && !same(names[i], shape, open + 1, close)) ++i;
+    if (i == Names) throw "a hole without a value";
+    result[k].hole = i;
+    used[i] = true;
+    at = close + 1;
+  }
+  for (std::size_t i = 0; i < Names; ++i) {
+    if (!used[i]) throw "a value without a hole";
+  }
+  return result;
 }
 
 }  // namespace detail
 
-template <typename... Values>
-void emit(Output& out, std::string_view shape, const Hole<Values>&... holes) {
-  for (;;) {
-    const std::size_t open = shape.find('$');
-    if (open == std::string_view::npos) break;
-    const std::size_t close = shape.find('$', open + 1);
-    assert(close != std::string_view::npos);
-    out << shape.substr(0, open);
-    const std::string_view name = shape.substr(open + 1, close - open - 1);
-    [[maybe_unused]] const bool filled = (detail::fill(out, name, holes) || ...);
-    assert(filled && "a hole without a value");
-    shape.remove_prefix(close + 1);
+template <Literal Shape, typename... Holes>
+void emit(Output& out, const Holes&... holes) {
+  static constexpr std::string_view shape = Shape.view();
+  static constexpr auto pieces = detail::pieces<detail::count_pieces(shape)>(
+      shape, std::array<std::string_view, sizeof...(Holes)>{Holes::name...});
+  const auto values = std::tie(holes...);
+  [&]<std::size_t... K>(std::index_sequence<K...>) {
+    (
+        [&] {
+          constexpr detail::Piece piece = pieces[K];
+          if constexpr (piece.size != 0) out << shape.substr(piece.begin, piece.size);
+          if constexpr (piece.hole != detail::none) put(out, std::get<piece.hole>(values).value);
+        }(),
+        ...);
   }
-  out << shape;
+  (std::make_index_sequence<pieces.size()>{});
 }
 
 }  // namespace declgen

@@ -40,7 +40,7 @@ class CGen {
   void write_reference_synonym(Name d, Name base);
   void write_union(const Alternatives& alts);
   // The C type of a field or parameter of domain `a`, with the separator before its name.
-  void write_type(Name a);
+  void write_type(Output& out, Name a);
   // One field per domain, `sep` between two fields.
   void write_fields(Names args, std::string_view sep);
   // The structure tag of the next reference synonym of `base`: base_ref, then base_ref_1 ...
@@ -53,6 +53,8 @@ class CGen {
 
   // The prototypes of one predicate; false (and nothing written) for another language.
   bool write_prototypes(const CPred& p);
+  // The type and selector texts of the parameters, in turn.
+  std::vector<std::string> parameter_texts(Names domains);
 
   // What the writers know about one name.
   struct NameState {

@@ -8,25 +8,25 @@ namespace declgen {
 // The C type of a field of a list, compound or reference domain is a pointer to its structure:
 // by typedef name once that is written, by structure tag before. Standard domains and plain
 // synonyms are written by value.
-void CGen::write_type(Name a) {
+void CGen::write_type(Output& out, Name a) {
   const Righthand* body = db_.first_dom(a);
   if (body != nullptr && (db_.is_refdom(a) || body->kind != Righthand::basisdom)) {
     if (known(a)) {
-      emit(out_, "$T$ *", hole("T", Upper{a}));
+      emit<"$T$ *">(out, hole<"T">(Upper{a}));
     } else {
-      emit(out_, "struct $d$_struct *", hole("d", a));
+      emit<"struct $d$_struct *">(out, hole<"d">(a));
     }
   } else {
-    emit(out_, "$T$ ", hole("T", Upper{a}));
+    emit<"$T$ ">(out, hole<"T">(Upper{a}));
   }
 }
 
 void CGen::write_fields(Names args, std::string_view sep) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const Name a = args[i];
-    emit(out_, "$sep$$type$$selector$;", hole("sep", i == 0 ? std::string_view() : sep),
-         hole("type", [&] { write_type(a); }),
-         hole("selector", [&] { write_selector(out_, selectors_, a); }));
+    emit<"$sep$$type$$selector$;">(out_, hole<"sep">(i == 0 ? std::string_view() : sep),
+                                   hole<"type">([&] { write_type(out_, a); }),
+                                   hole<"selector">([&] { write_selector(out_, selectors_, a); }));
   }
 }
 
@@ -46,17 +46,17 @@ std::string CGen::ref_struct_tag(Name base) {
 
 void CGen::write_reference_synonym(Name d, Name base) {
   const std::string tag = ref_struct_tag(base);
-  emit(out_,
-       "\ntypedef\n"
-       "  struct $tag$ {\n"
-       "\tunsigned char fno;\n"
-       "\tunion {\n"
-       "\t\t$BASE$ $value$;\n"
-       "\t\tstruct $tag$ *refvar;\n"
-       "\t} u;\n"
-       "  } $T$;",
-       hole("tag", std::string_view(tag)), hole("BASE", Upper{base}),
-       hole("value", [&] { write_selector(out_, selectors_, base); }), hole("T", Upper{d}));
+  emit<
+      "\ntypedef\n"
+      "  struct $tag$ {\n"
+      "\tunsigned char fno;\n"
+      "\tunion {\n"
+      "\t\t$BASE$ $value$;\n"
+      "\t\tstruct $tag$ *refvar;\n"
+      "\t} u;\n"
+      "  } $T$;">(out_, hole<"tag">(std::string_view(tag)), hole<"BASE">(Upper{base}),
+                  hole<"value">([&] { write_selector(out_, selectors_, base); }),
+                  hole<"T">(Upper{d}));
 }
 
 // Each member of the union is a selector scope of its own; so is the name of a member that holds
@@ -67,43 +67,42 @@ void CGen::write_union(const Alternatives& alts) {
     selectors_.reset();
     const auto member = [&] { write_selector(out_, selectors_, a.functor); };
     if (a.args.size() == 1) {
-      emit(out_, "\n\t\t$type$$member$;", hole("type", [&] { write_type(a.args.front()); }),
-           hole("member", member));
+      emit<"\n\t\t$type$$member$;">(out_, hole<"type">([&] { write_type(out_, a.args.front()); }),
+                                    hole<"member">(member));
     } else {
-      emit(out_,
-           "\n\t\tstruct {\n"
-           "\t\t\t$fields$\n"
-           "\t\t} $member$;",
-           hole("fields", [&] { write_fields(a.args, "\n\t\t\t"); }), hole("member", [&] {
-             selectors_.reset();
-             member();
-           }));
+      emit<
+          "\n\t\tstruct {\n"
+          "\t\t\t$fields$\n"
+          "\t\t} $member$;">(out_, hole<"fields">([&] { write_fields(a.args, "\n\t\t\t"); }),
+                             hole<"member">([&] {
+                               selectors_.reset();
+                               member();
+                             }));
     }
   }
 }
 
 void CGen::gen_typedef(Name d, const Righthand& body) {
   selectors_.reset();
-  const auto T = hole("T", Upper{d});
-  const auto tag = hole("d", d);
+  const auto T = hole<"T">(Upper{d});
+  const auto tag = hole<"d">(d);
   switch (body.kind) {
     case Righthand::basisdom:
       if (db_.is_refdom(d)) {
         write_reference_synonym(d, body.name);
       } else {
-        emit(out_, "\ntypedef $BASE$\t$T$;", hole("BASE", Upper{body.name}), T);
+        emit<"\ntypedef $BASE$\t$T$;">(out_, hole<"BASE">(Upper{body.name}), T);
       }
       return;
     case Righthand::listdom:
-      emit(out_,
-           "\ntypedef\n"
-           "  struct $d$_struct {\n"
-           "\tunsigned char fno;\n"
-           "\t$type$$element$;\n"
-           "\tstruct $d$_struct *next;\n"
-           "  } $T$;",
-           tag, hole("type", [&] { write_type(body.name); }),
-           hole("element", [&] { write_selector(out_, selectors_, body.name); }), T);
+      emit<
+          "\ntypedef\n"
+          "  struct $d$_struct {\n"
+          "\tunsigned char fno;\n"
+          "\t$type$$element$;\n"
+          "\tstruct $d$_struct *next;\n"
+          "  } $T$;">(out_, tag, hole<"type">([&] { write_type(out_, body.name); }),
+                      hole<"element">([&] { write_selector(out_, selectors_, body.name); }), T);
       return;
     case Righthand::alternatives:
       break;
@@ -111,30 +110,27 @@ void CGen::gen_typedef(Name d, const Righthand& body) {
   const Alternatives& alts = body.alts;
   const std::int16_t count = write_functor_defines(d, alts);
   if (std::none_of(alts.begin(), alts.end(), [](const Alternative& a) { return a.is_cmp; })) {
-    emit(out_,
-         "\ntypedef\n"
-         "  struct $d$_struct {\n"
-         "\tunsigned char fno;\n"
-         "  } $T$;",
-         tag, T);
+    emit<
+        "\ntypedef\n"
+        "  struct $d$_struct {\n"
+        "\tunsigned char fno;\n"
+        "  } $T$;">(out_, tag, T);
     write_token_table(d, alts, count);
   } else if (alts.size() == 1) {
-    emit(out_,
-         "\ntypedef\n"
-         "  struct $d$_struct {\n"
-         "\tunsigned char fno;\n"
-         "\t$fields$\n"
-         "  } $T$;",
-         tag, hole("fields", [&] { write_fields(alts.front().args, "\n\t"); }), T);
+    emit<
+        "\ntypedef\n"
+        "  struct $d$_struct {\n"
+        "\tunsigned char fno;\n"
+        "\t$fields$\n"
+        "  } $T$;">(out_, tag, hole<"fields">([&] { write_fields(alts.front().args, "\n\t"); }), T);
   } else {
-    emit(out_,
-         "\ntypedef\n"
-         "  struct $d$_struct {\n"
-         "\tunsigned char fno;\n"
-         "\tunion {$members$\n"
-         "\t} u;\n"
-         "  } $T$;",
-         tag, hole("members", [&] { write_union(alts); }), T);
+    emit<
+        "\ntypedef\n"
+        "  struct $d$_struct {\n"
+        "\tunsigned char fno;\n"
+        "\tunion {$members$\n"
+        "\t} u;\n"
+        "  } $T$;">(out_, tag, hole<"members">([&] { write_union(alts); }), T);
     write_token_table(d, alts, count);
   }
 }

@@ -13,7 +13,6 @@
 
 #include "base/arena.h"
 #include "base/names.h"
-#include "base/words.h"
 #include "front/tree.h"
 
 namespace declgen {

@@ -136,6 +136,22 @@ TEST(Selectors, CountersAndReservedWords) {
   EXPECT_EQ(selectors(symbols, s, {"next", "fno", "integer", "asm", "while", "whiles", "in"}),
             "next fno integer asm_0 while_0 whiles in ");
   s.reset();
+  // Every C word, and names that differ from one in length or a letter.
+  EXPECT_EQ(
+      selectors(
+          symbols, s,
+          {"asm",     "auto",     "break",  "case",     "cdecl",  "char",      "const",  "continue",
+           "default", "do",       "double", "else",     "enum",   "extern",    "far",    "float",
+           "for",     "goto",     "huge",   "if",       "int",    "interrupt", "long",   "near",
+           "pascal",  "register", "return", "short",    "signed", "sizeof",    "static", "struct",
+           "switch",  "typedef",  "union",  "unsigned", "void",   "volatile",  "while"}),
+      "asm_0 auto_0 break_0 case_0 cdecl_0 char_0 const_0 continue_0 default_0 do_0 "
+      "double_0 else_0 enum_0 extern_0 far_0 float_0 for_0 goto_0 huge_0 if_0 int_0 "
+      "interrupt_0 long_0 near_0 pascal_0 register_0 return_0 short_0 signed_0 sizeof_0 "
+      "static_0 struct_0 switch_0 typedef_0 union_0 unsigned_0 void_0 volatile_0 while_0 ");
+  EXPECT_EQ(selectors(symbols, s, {"cas", "casf", "c2577", "interrupts", "_if", "i", "Int"}),
+            "cas casf c2577 interrupts _if i Int ");
+  s.reset();
   s.member_names_reserved = true;
   EXPECT_EQ(selectors(symbols, s, {"next", "refvar", "fno", "next", "int", "for", "inline"}),
             "next_0 refvar_0 fno_0 next_1 int_0 for_0 inline ");
