@@ -8,7 +8,7 @@
 namespace declgen {
 namespace {
 
-// The C words.
+// The C words, in alphabetical order.
 constexpr std::array<std::string_view, 39> kCWords = {
     "asm",     "auto",     "break",  "case",     "cdecl",  "char",      "const",  "continue",
     "default", "do",       "double", "else",     "enum",   "extern",    "far",    "float",
@@ -17,7 +17,7 @@ constexpr std::array<std::string_view, 39> kCWords = {
     "switch",  "typedef",  "union",  "unsigned", "void",   "volatile",  "while"};
 
 bool is_c_word(std::string_view name) {
-  return std::ranges::find(kCWords, name) != kCWords.end();
+  return std::ranges::binary_search(kCWords, name);
 }
 
 }  // namespace
