@@ -1,4 +1,5 @@
 // declgen NAME: translates the declarations of NAME.PRO into the C declarations of NAME.C.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -45,6 +46,17 @@ bool flush_screen(int& status) {
   return false;
 }
 
+// The input's path as a diagnostic names it: as it was opened, with "/" for "\\".
+std::string source_path(std::string path) {
+  std::ranges::replace(path, '\\', '/');
+  return path;
+}
+
+// A diagnostic goes below the screen text so far, which has been written out.
+void report(const std::string& diagnostic) {
+  std::fputs(diagnostic.c_str(), stderr);
+}
+
 int run(int argc, char** argv) {
   const std::string arg = host::argument_text(argc, argv);
   if (arg == "--help") {
@@ -88,10 +100,13 @@ int run(int argc, char** argv) {
   int status = 0;
   switch (outcome) {
     case Outcome::lexical_error:
+      if (!flush_screen(status)) return status;
+      report(t.diagnostic(source_path(*in_path)));
       return 1;
     case Outcome::syntax_error:
       if (t.has_report()) {
         if (!flush_screen(status)) return status;
+        report(t.diagnostic(source_path(*in_path)));
         host::wait_for_key();
       }
       show(kParsingAborted);

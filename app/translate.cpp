@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 
+#include "front/diagnostic.h"
 #include "front/errors.h"
 #include "front/parser.h"
 #include "front/scanner.h"
@@ -46,6 +47,17 @@ bool Translation::has_report() const {
 const ErrorRecord& Translation::syntax_error() const {
   static const ErrorRecord kEmpty;
   return state_ != nullptr ? state_->errors : kEmpty;
+}
+
+std::string Translation::diagnostic(std::string_view path) const {
+  if (state_ == nullptr) return {};
+  if (!lexical_) {
+    return declgen::diagnostic(path, state_->text, lexical_.offset,
+                               lexical_message(lexical_.error));
+  }
+  const ErrorRecord& e = state_->errors;
+  if (!e.has()) return {};
+  return declgen::diagnostic(path, state_->text, e.offset(), syntax_message(e.message()));
 }
 
 namespace {
@@ -120,7 +132,8 @@ void Translation::generate(TextSink& sink) {
   out.flush();
 }
 
-TranslateResult translate(std::string_view file_bytes, std::string_view c_name) {
+TranslateResult translate(std::string_view file_bytes, std::string_view c_name,
+                          std::string_view source_path) {
   Translation t;
   TranslateResult r;
   r.outcome = t.prepare(std::string(source_text(file_bytes)));
@@ -137,11 +150,13 @@ TranslateResult translate(std::string_view file_bytes, std::string_view c_name) 
     }
     case Outcome::syntax_error:
       r.screen += kParsingAborted;
+      r.diagnostic = t.diagnostic(source_path);
       break;
     case Outcome::bad_flow_pattern:
       r.message = t.message();
       break;
     case Outcome::lexical_error:
+      r.diagnostic = t.diagnostic(source_path);
       break;
   }
   return r;

@@ -48,6 +48,9 @@ class Translation {
   const ScanResult& lexical_error() const { return lexical_; }
   // After `syntax_error`: the entry shown, its message, position and the offset of its token.
   const ErrorRecord& syntax_error() const;
+  // After a lexical error, or a syntax error with a report: the diagnostic for standard error,
+  // naming the source text `path` (see front/diagnostic.h); otherwise empty.
+  std::string diagnostic(std::string_view path) const;
 
  private:
   struct State;
@@ -64,7 +67,9 @@ struct TranslateResult {
   std::string screen;
   std::string c_text;
   std::string message;
+  std::string diagnostic;  // naming the source `source_path`
 };
-TranslateResult translate(std::string_view file_bytes, std::string_view c_name = "NAME.C");
+TranslateResult translate(std::string_view file_bytes, std::string_view c_name = "NAME.C",
+                          std::string_view source_path = "NAME.PRO");
 
 }  // namespace declgen

@@ -360,17 +360,19 @@ TEST_F(Driver, ASyntaxErrorAtTheLastByteOfTheLargestFile) {
   ASSERT_TRUE(r.started) << r.why_not;
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, syntax_screen("Syntax error in righthand1", -17));
-  EXPECT_EQ(r.err, "");
+  // The line and column count from the true offset, 65,518.
+  EXPECT_EQ(r.err, "POS.PRO:65499:1: error: Syntax error in righthand1\n[\n^\n");
   EXPECT_EQ(robust::list_dir(dir.path()), std::set<std::string>{"POS.PRO"});
 }
 
 TEST_F(Driver, AnOpenCommentNested10000DeepEndsWithStatus1) {
-  robust::write_file(dir / "DEEP.PRO", nested_comment(10000, false));
+  const std::string text = nested_comment(10000, false);
+  robust::write_file(dir / "DEEP.PRO", text);
   const robust::RunResult r = declgen("deep");
   ASSERT_TRUE(r.started) << r.why_not;
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "\n--->SCAN");
-  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.err, "DEEP.PRO:1:1: error: comment not closed\n" + text + "\n^\n");
   EXPECT_EQ(robust::list_dir(dir.path()), std::set<std::string>{"DEEP.PRO"});
 }
 

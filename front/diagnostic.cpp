@@ -1,0 +1,61 @@
+#include "front/diagnostic.h"
+
+#include <algorithm>
+
+#include "front/errors.h"
+
+namespace declgen {
+
+LineColumn line_column(std::string_view text, std::size_t offset) {
+  const std::string_view before = text.substr(0, offset);
+  const auto lf = static_cast<std::uint32_t>(std::ranges::count(before, '\n'));
+  const std::size_t line_start = before.rfind('\n') + 1;  // 0 when there is no LF (npos + 1)
+  return {lf + 1, static_cast<std::uint32_t>(offset - line_start + 1)};
+}
+
+std::string diagnostic(std::string_view path, std::string_view text, std::size_t offset,
+                       std::string_view message) {
+  offset = std::min(offset, text.size());
+  const LineColumn at = line_column(text, offset);
+  const std::size_t start = offset - (at.column - 1);
+  std::size_t end = text.find('\n', start);
+  if (end == std::string_view::npos) end = text.size();
+  std::string_view line = text.substr(start, end - start);
+  if (end < text.size() && line.ends_with('\r')) line.remove_suffix(1);
+
+  std::string d(path);
+  d += ':';
+  d += std::to_string(at.line);
+  d += ':';
+  d += std::to_string(at.column);
+  d += ": error: ";
+  d += message;
+  d += '\n';
+  d += line;
+  d += '\n';
+  for (std::size_t i = start; i < offset; ++i) d += text[i] == '\t' ? '\t' : ' ';
+  d += "^\n";
+  return d;
+}
+
+std::string_view lexical_message(LexError error) {
+  switch (error) {
+    case LexError::identifier_too_long:
+      return "identifier longer than 250 characters";
+    case LexError::string_too_long:
+      return "string longer than 64 characters";
+    case LexError::string_not_closed:
+      return "string not closed on its line";
+    case LexError::comment_not_closed:
+      return "comment not closed";
+    case LexError::none:
+      break;
+  }
+  return "";
+}
+
+std::string_view syntax_message(std::string_view screen_message) {
+  return screen_message == expected_message(Kind::str) ? "string expected" : screen_message;
+}
+
+}  // namespace declgen
