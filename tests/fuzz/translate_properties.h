@@ -269,7 +269,7 @@ inline Expected expected_from_text(std::string_view text) {
 
 inline bool same(const TranslateResult& a, const TranslateResult& b) {
   return a.outcome == b.outcome && a.screen == b.screen && a.c_text == b.c_text &&
-         a.message == b.message;
+         a.message == b.message && a.diagnostic == b.diagnostic;
 }
 
 // The fixed block that every C file begins with.
@@ -299,6 +299,60 @@ inline constexpr std::string_view kSyntaxMessages[] = {
     "Syntax error",
 };
 
+// The diagnostic "NAME.PRO:LINE:COL: error: MESSAGE\nSOURCE LINE\nCARET LINE\n" read back: the
+// byte it points at, found by counting lines and columns in `text` independently, and its message;
+// a description of what is wrong with it otherwise.
+struct DiagnosticPlace {
+  std::size_t offset = 0;
+  std::string message;
+  std::string fault;
+};
+
+inline DiagnosticPlace read_diagnostic(std::string_view text, std::string_view d) {
+  DiagnosticPlace p;
+  constexpr std::string_view kHead = "NAME.PRO:";
+  if (!starts_with(d, kHead)) return {0, "", "diagnostic does not begin with the path"};
+  d.remove_prefix(kHead.size());
+  unsigned long line = 0;
+  unsigned long column = 0;
+  auto number = [&d](unsigned long& n) {
+    const auto [ptr, ec] = std::from_chars(d.data(), d.data() + d.size(), n);
+    if (ec != std::errc() || ptr == d.data() || ptr == d.data() + d.size() || *ptr != ':') {
+      return false;
+    }
+    d.remove_prefix(static_cast<std::size_t>(ptr - d.data()) + 1);
+    return true;
+  };
+  if (!number(line) || !number(column) || line == 0 || column == 0) {
+    return {0, "", "diagnostic: no LINE:COL"};
+  }
+  if (!starts_with(d, " error: ")) return {0, "", "diagnostic: no ' error: '"};
+  d.remove_prefix(8);
+  const std::size_t eol = d.find('\n');
+  if (eol == std::string_view::npos) return {0, "", "diagnostic: no line end"};
+  p.message = std::string(d.substr(0, eol));
+  d.remove_prefix(eol + 1);
+  // The line's start: after the (LINE - 1)th LF.
+  std::size_t start = 0;
+  for (unsigned long k = 1; k < line; ++k) {
+    const std::size_t lf = text.find('\n', start);
+    if (lf == std::string_view::npos) return {0, "", "diagnostic: line past the end"};
+    start = lf + 1;
+  }
+  std::size_t end = text.find('\n', start);
+  if (end == std::string_view::npos) end = text.size();
+  p.offset = start + column - 1;
+  if (p.offset > end) return {0, "", "diagnostic: column past the end of its line"};
+  std::string_view source_line = text.substr(start, end - start);
+  if (end < text.size() && ends_with(source_line, "\r")) source_line.remove_suffix(1);
+  std::string expected_rest(source_line);
+  expected_rest += '\n';
+  for (std::size_t i = start; i < p.offset; ++i) expected_rest += text[i] == '\t' ? '\t' : ' ';
+  expected_rest += "^\n";
+  if (d != expected_rest) p.fault = "diagnostic: source or caret line";
+  return p;
+}
+
 // Checks every property; returns a description of the first one broken, or "".
 inline std::string check_translation(std::string_view bytes) {
   const TranslateResult r = translate(bytes, "NAME.C");
@@ -319,10 +373,28 @@ inline std::string check_translation(std::string_view bytes) {
 
   constexpr std::string_view kPhases = "\n--->SCAN\n--->PARSE\n--->ASSERT\n--->GEN C TYPES";
   switch (r.outcome) {
-    case Outcome::lexical_error:
+    case Outcome::lexical_error: {
       if (r.screen != "\n--->SCAN") return "lexical error with more than \\n--->SCAN on screen";
       if (!r.c_text.empty() || !r.message.empty()) return "lexical error with output";
+      // The diagnostic points at the start of the construct its reason names.
+      const DiagnosticPlace d = read_diagnostic(text, r.diagnostic);
+      if (!d.fault.empty()) return "lexical error: " + d.fault;
+      const auto at = [&](std::size_t k) -> unsigned char { return k < text.size() ? text[k] : 0; };
+      const unsigned char c = at(d.offset);
+      bool fits = false;
+      if (d.message == "identifier longer than 250 characters") {
+        fits = replica::letter(c) || c == '_';
+      } else if (d.message == "string longer than 64 characters" ||
+                 d.message == "string not closed on its line") {
+        fits = c == '"';
+      } else if (d.message == "comment not closed") {
+        fits = c == '/' && at(d.offset + 1) == '*';
+      } else {
+        return "lexical error: unknown reason '" + d.message + "'";
+      }
+      if (!fits) return "lexical error: the diagnostic does not point at its construct";
       return "";
+    }
     case Outcome::syntax_error: {
       if (!r.c_text.empty() || !r.message.empty()) return "syntax error with output";
       if (!starts_with(r.screen, "\n--->SCAN\n--->PARSE\n")) return "syntax error: phase lines";
@@ -353,12 +425,23 @@ inline std::string check_translation(std::string_view bytes) {
       if (text.size() < 32768 && (pos < 1 || static_cast<std::size_t>(pos) > text.size())) {
         return "syntax error: position outside the text";
       }
+      // The diagnostic points at the byte the screen's position names (modulo 65,536), with the
+      // screen's message ("string expected" where the screen shows the empty text of a string).
+      const DiagnosticPlace d = read_diagnostic(text, r.diagnostic);
+      if (!d.fault.empty()) return "syntax error: " + d.fault;
+      if (static_cast<std::uint16_t>(d.offset + 1) != static_cast<std::uint16_t>(pos)) {
+        return "syntax error: the diagnostic's line and column are not the screen's position";
+      }
+      if (d.message != (message == " expected" ? std::string_view("string expected") : message)) {
+        return "syntax error: the diagnostic's message is not the screen's";
+      }
       return "";
     }
     case Outcome::bad_flow_pattern: {
       const Expected e = expected_from_text(text);
       if (!e.understood) return "flow pattern error: the global predicates cannot be read";
       if (!e.bad_flow) return "flow pattern error although every flow pattern fits";
+      if (!r.diagnostic.empty()) return "flow pattern error with a diagnostic";
       if (r.screen != kPhases) return "flow pattern error: screen";
       if (!r.c_text.empty()) return "flow pattern error with C text";
       if (!starts_with(r.message, "flow pattern (") ||
@@ -373,7 +456,7 @@ inline std::string check_translation(std::string_view bytes) {
       if (!e.understood) return "generated: the global predicates cannot be read";
       if (e.bad_flow) return "generated although a flow pattern does not fit";
       if (r.screen != std::string(kPhases) + "\nNAME.C Generated") return "generated: screen";
-      if (!r.message.empty()) return "generated with a message";
+      if (!r.message.empty() || !r.diagnostic.empty()) return "generated with a message";
       if (!starts_with(r.c_text, kPrelude)) return "C text does not begin with the prelude";
       if (!ends_with(r.c_text, "\n")) return "C text does not end with a newline";
       // Every prototype, in declaration order; nothing else begins with an empty line and
