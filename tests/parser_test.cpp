@@ -5,9 +5,12 @@
 #include <string>
 
 #include "front/scanner.h"
+#include "tests/cat.h"
 
 namespace declgen {
 namespace {
+
+using test::cat;
 
 std::string names(Names n) {
   std::string s = "[";
@@ -45,21 +48,21 @@ std::string parms(const ParmSpec& p) {
 }
 
 std::string pred(const PredDef& p) {
-  return "(" + mode(p.mode) + "," + std::string(p.name) + "," + parms(p.parms) + ")";
+  return cat("(", mode(p.mode), ",", p.name, ",", parms(p.parms), ")");
 }
 
 std::string globpred(const GlobPred& g) {
   std::string s = g.nullarg ? "nullarg(" : "pred(";
-  s += mode(g.mode) + "," + std::string(g.name) + ",";
+  s += cat(mode(g.mode), ",", g.name, ",");
   if (!g.nullarg) {
-    s += parms(g.parms) + ",[";
+    s += cat(parms(g.parms), ",[");
     for (std::size_t i = 0; i < g.flowpatterns.size(); ++i) {
-      s += (i ? "," : "") + names(g.flowpatterns[i]);
+      s += cat(i ? "," : "", names(g.flowpatterns[i]));
     }
     s += "],";
   }
-  s += g.language.given ? "language(" + std::string(g.language.name) + ")" : "prolog";
-  s += g.ext.given ? ",\"" + std::string(g.ext.text) + "\")" : ",none)";
+  s += g.language.given ? cat("language(", g.language.name, ")") : "prolog";
+  s += g.ext.given ? cat(",\"", g.ext.text, "\")") : ",none)";
   return s;
 }
 
@@ -72,7 +75,7 @@ std::string tree(std::string_view text) {
   Arena arena;
   const auto sections = parse(tokens, errors, arena);
   if (!sections) {
-    return "FAIL " + std::string(errors.message()) + "@" + std::to_string(errors.pos());
+    return cat("FAIL ", errors.message(), "@", std::to_string(errors.pos()));
   }
   std::string s;
   for (const auto& sec : *sections) {
@@ -82,15 +85,15 @@ std::string tree(std::string_view text) {
         s += "domdecl[";
         for (std::size_t i = 0; i < sec.domdefs.size(); ++i) {
           const auto& d = sec.domdefs[i];
-          s += (i ? " " : "") + std::string("dom(") + names(d.names) +
-               (d.reference ? ",ref," : ",") + body(d.body) + ")";
+          s += cat(i ? " " : "", "dom(", names(d.names), d.reference ? ",ref," : ",", body(d.body),
+                   ")");
         }
         s += "]";
         break;
       case DeclSection::globpreddecl:
         s += "globpreddecl[";
         for (std::size_t i = 0; i < sec.globpreds.size(); ++i) {
-          s += (i ? " " : "") + globpred(sec.globpreds[i]);
+          s += cat(i ? " " : "", globpred(sec.globpreds[i]));
         }
         s += "]";
         break;
@@ -99,9 +102,9 @@ std::string tree(std::string_view text) {
       case DeclSection::dbadecl:
         s += sec.kind == DeclSection::preddecl  ? "preddecl["
              : sec.kind == DeclSection::dbadecl ? "dbadecl["
-                                                : "dbadecl1(" + std::string(sec.dbname) + ")[";
+                                                : cat("dbadecl1(", sec.dbname, ")[");
         for (std::size_t i = 0; i < sec.preddefs.size(); ++i) {
-          s += (i ? " " : "") + pred(sec.preddefs[i]);
+          s += cat(i ? " " : "", pred(sec.preddefs[i]));
         }
         s += "]";
         break;

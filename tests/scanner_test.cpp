@@ -1,4 +1,5 @@
 #include "front/scanner.h"
+#include "tests/cat.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,8 @@
 
 namespace declgen {
 namespace {
+
+using test::cat;
 
 // Renders tokens as "kind@pos" or "kind(text)@pos", for compact expectations.
 std::string render(std::string_view text, bool* ok = nullptr) {
@@ -77,20 +80,20 @@ TEST(Scanner, TokensAndPositions) {
 TEST(Scanner, LexicalErrors) {
   const std::string id250(250, 'a');
   const std::string str64(64, 's');
-  EXPECT_EQ(render(id250), "id(" + id250 + ")@1");
-  EXPECT_EQ(render("\"" + str64 + "\""), "str(" + str64 + ")@1");
+  EXPECT_EQ(render(id250), cat("id(", id250, ")@1"));
+  EXPECT_EQ(render(cat("\"", str64, "\"")), cat("str(", str64, ")@1"));
   struct Error {
     std::string text;
     LexError reason;
     std::uint32_t offset;
   };
   const Error errors[] = {
-      {"x " + std::string(251, 'a'), LexError::identifier_too_long, 2},
-      {"(_" + std::string(250, '1'), LexError::identifier_too_long, 1},
-      {"x \"" + std::string(65, 's') + "\"", LexError::string_too_long, 2},
+      {cat("x ", std::string(251, 'a')), LexError::identifier_too_long, 2},
+      {cat("(_", std::string(250, '1')), LexError::identifier_too_long, 1},
+      {cat("x \"", std::string(65, 's'), "\""), LexError::string_too_long, 2},
       // Too long is told before not closed.
-      {"\"" + std::string(65, 's'), LexError::string_too_long, 0},
-      {"\"" + str64, LexError::string_not_closed, 0},
+      {cat("\"", std::string(65, 's')), LexError::string_too_long, 0},
+      {cat("\"", str64), LexError::string_not_closed, 0},
       {"a \"open\nx\"", LexError::string_not_closed, 2},
       {"\"open", LexError::string_not_closed, 0},
       {"\"", LexError::string_not_closed, 0},

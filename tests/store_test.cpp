@@ -8,9 +8,12 @@
 #include "gen/cident.h"
 #include "gen/gen.h"
 #include "store/assert.h"
+#include "tests/cat.h"
 
 namespace declgen {
 namespace {
+
+using test::cat;
 
 // Scans, parses and asserts a source; the tree stays alive with the facts.
 struct Asserted {
@@ -91,9 +94,9 @@ TEST(Assert, StandardDomainsAreSettledFromTheFacts) {
     std::vector<std::string> f;
     for (const Righthand* body : a.db.doms(a.name(d))) {
       std::string s;
-      for (const auto& alt : body->alts) s += (s.empty() ? "" : " ") + std::string(alt.functor);
-      f.push_back(s +
-                  (body->alts.size() == 1 ? "/" + std::to_string(body->alts[0].args.size()) : ""));
+      for (const auto& alt : body->alts) s += cat(s.empty() ? "" : " ", alt.functor);
+      if (body->alts.size() == 1) s += cat("/", std::to_string(body->alts[0].args.size()));
+      f.push_back(s);
     }
     return f;
   };
