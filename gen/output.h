@@ -49,7 +49,8 @@ class Output {
   // instructions on DOMAINS, ALTS, PARAMS and CHAINS.
   [[gnu::always_inline]] Output& operator<<(std::string_view text) {
     if (text.size() > size_ - used_) return write_long(text);
-    std::memcpy(buf_ + used_, text.data(), text.size());
+    // An empty text may have no data at all, which memcpy must not be given.
+    if (!text.empty()) std::memcpy(buf_ + used_, text.data(), text.size());
     used_ += text.size();
     return *this;
   }
