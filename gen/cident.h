@@ -31,15 +31,15 @@ class Selectors {
   // 0 on its first use.
   std::int16_t take(Name name);
 
+  // How a name counts as a word.
+  enum class Word : std::uint8_t { ordinary, c_word, member_name };
+  static Word word_of(Name name);
+
  private:
-  // How a name counts as a word: found once per name, from its text.
-  enum class Word : std::uint8_t { unknown, ordinary, c_word, member_name };
   struct Use {
     std::uint32_t scope = 0;  // the scope of the count; another one means no use yet
     std::int16_t count = 0;   // the number the next use gets
-    Word word = Word::unknown;
   };
-  static Word word_of(std::string_view name);
   std::vector<Use> uses_;  // by name number
   std::uint32_t scope_ = 1;
 };
