@@ -63,8 +63,8 @@ std::int16_t Selectors::take(Name name) {
   Use& use = uses_[name.id()];
   if (use.scope == scope_) return use.count++;
   use.scope = scope_;
-  const Word word = word_of(name);
-  if (word == Word::c_word || (word == Word::member_name && member_names_reserved)) {
+  if (use.word == Word::unknown) use.word = word_of(name);
+  if (use.word == Word::c_word || (use.word == Word::member_name && member_names_reserved)) {
     use.count = 1;
     return 0;
   }

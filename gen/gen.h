@@ -26,7 +26,9 @@ std::string_view define_tabs(std::size_t line_length);
 // (known_globstruct).
 class CGen {
  public:
-  CGen(const FactDb& db, Output& out) : db_(db), out_(out) {}
+  // Sized for every name of the facts, which writing adds none to.
+  CGen(const FactDb& db, Output& out)
+      : db_(db), out_(out), selectors_(db.name_count()), names_(db.name_count()) {}
 
   // The prelude, then the typedef pass, with the member names of the structures reserved.
   void gen_c_types();
@@ -49,6 +51,7 @@ class CGen {
 
   // The define line of each alternative, then one newline; returns their count.
   std::int16_t write_functor_defines(Name d, const Alternatives& alts);
+  void write_tabs(std::string_view tabs);
   // The token table, for the domain tok only.
   void write_token_table(Name d, const Alternatives& alts, std::int16_t count);
 
@@ -86,6 +89,8 @@ class CGen {
     std::uint32_t all;
   };
   std::string params_;
+  // The start of the define lines of the current domain.
+  std::string line_start_;
   std::vector<ParamEnds> param_ends_;
 };
 

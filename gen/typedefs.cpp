@@ -22,7 +22,9 @@ std::string_view CGen::type_text(Name a) {
       types_ += a.text();
       types_ += "_struct *";
     } else {
-      for (const char c : a.text()) types_ += to_upper(c);
+      types_.resize(at + a.size());
+      std::transform(a.text().begin(), a.text().end(), types_.begin() + at,
+                     [](char c) { return to_upper(c); });
       types_ += pointer ? " *" : " ";
     }
     s.type_at = static_cast<std::uint32_t>(at);
