@@ -21,6 +21,9 @@ class Selectors {
   // besides the C words.
   bool member_names_reserved = false;
 
+  // Room for the names numbered below `names`; others get room as they come.
+  explicit Selectors(std::size_t names = 0) : uses_(names) {}
+
   // Opens a new scope: every name counts from the start again.
   void reset() {
     if (++scope_ == 0) ++scope_;  // 0 marks a name never used
@@ -31,15 +34,16 @@ class Selectors {
   // 0 on its first use.
   std::int16_t take(Name name);
 
- private:
-  // How a name counts as a word: found once per name, from its text.
+  // How a name counts as a word.
   enum class Word : std::uint8_t { unknown, ordinary, c_word, member_name };
+  static Word word_of(Name name);
+
+ private:
   struct Use {
-    std::uint32_t scope = 0;  // the scope of the count; another one means no use yet
-    std::int16_t count = 0;   // the number the next use gets
-    Word word = Word::unknown;
+    std::uint32_t scope = 0;    // the scope of the count; another one means no use yet
+    std::int16_t count = 0;     // the number the next use gets
+    Word word = Word::unknown;  // found at the first use of the name
   };
-  static Word word_of(std::string_view name);
   std::vector<Use> uses_;  // by name number
   std::uint32_t scope_ = 1;
 };

@@ -12,17 +12,28 @@ std::string_view define_tabs(std::size_t line_length) {
   return q < 3 ? std::string_view("\t\t\t").substr(0, 3 - q) : "\t";
 }
 
+// The lines of one domain differ in the functor and the number only: the start of the line, with
+// the domain's name, is made once.
 std::int16_t CGen::write_functor_defines(Name d, const Alternatives& alts) {
+  line_start_ = "\n#define ";
+  line_start_ += d.text();
+  line_start_ += '_';
   std::int16_t n = 1;
   for (const auto& a : alts) {
-    const std::size_t line_length = 9 + d.size() + 1 + a.functor.size();
-    emit<"\n#define $dom$_$functor$$tabs$$n$">(out_, hole<"dom">(d), hole<"functor">(a.functor),
-                                               hole<"tabs">(define_tabs(line_length)),
-                                               hole<"n">(n));
+    const std::size_t line_length = line_start_.size() + a.functor.size();
+    emit<"$start$$functor$$tabs$$n$">(
+        out_, hole<"start">(std::string_view(line_start_)), hole<"functor">(a.functor),
+        hole<"tabs">([&] { write_tabs(define_tabs(line_length)); }), hole<"n">(n));
     n = static_cast<std::int16_t>(n + 1);
   }
   out_ << '\n';
   return static_cast<std::int16_t>(n - 1);
+}
+
+// One to three tabs, written one at a time: a text of a few bytes whose length varies costs a
+// library call to copy.
+void CGen::write_tabs(std::string_view tabs) {
+  for (const char c : tabs) out_ << c;
 }
 
 void CGen::write_token_table(Name d, const Alternatives& alts, std::int16_t count) {

@@ -26,7 +26,9 @@ std::string_view define_tabs(std::size_t line_length);
 // (known_globstruct).
 class CGen {
  public:
-  CGen(const FactDb& db, Output& out) : db_(db), out_(out) {}
+  // Sized for every name of the facts, which writing adds none to.
+  CGen(const FactDb& db, Output& out)
+      : db_(db), out_(out), selectors_(db.name_count()), names_(db.name_count()) {}
 
   // The prelude, then the typedef pass, with the member names of the structures reserved.
   void gen_c_types();
@@ -40,7 +42,8 @@ class CGen {
   void write_reference_synonym(Name d, Name base);
   void write_union(const Alternatives& alts);
   // The C type of a field or parameter of domain `a`, with the separator before its name.
-  void write_type(Output& out, Name a);
+  void write_type(Name a) { out_ << type_text(a); }
+  std::string_view type_text(Name a);
   // One field per domain, `sep` between two fields.
   void write_fields(Names args, std::string_view sep);
   // The structure tag of the next reference synonym of `base`: base_ref, then base_ref_1 ...
@@ -48,18 +51,21 @@ class CGen {
 
   // The define line of each alternative, then one newline; returns their count.
   std::int16_t write_functor_defines(Name d, const Alternatives& alts);
+  void write_tabs(std::string_view tabs);
   // The token table, for the domain tok only.
   void write_token_table(Name d, const Alternatives& alts, std::int16_t count);
 
   // The prototypes of one predicate; false (and nothing written) for another language.
   bool write_prototypes(const CPred& p);
-  // The type and selector texts of the parameters, in turn.
-  std::vector<std::string> parameter_texts(Names domains);
+  // The parameter list of a prototype, all parameters passed by value, into params_.
+  void make_parameter_list(Names domains);
 
   // What the writers know about one name.
   struct NameState {
     bool known = false;            // its typedef has been written
     std::int16_t globstruct = -1;  // the count of its reference structure tags, -1 for none
+    std::uint16_t type_size = 0;   // of its type text in types_, 0 while there is none
+    std::uint32_t type_at = 0;
   };
   NameState& state(Name n) {
     if (n.id() >= names_.size()) names_.resize(n.id() + 64);
@@ -72,6 +78,20 @@ class CGen {
   Output& out_;
   Selectors selectors_;
   std::vector<NameState> names_;  // by name number
+  // The type texts of the names: a name is written as a type again and again, and its text
+  // changes only once, when its typedef has been written.
+  std::string types_;
+
+  // The parameter list of the current predicate, with the end of each parameter's type (where a
+  // "*" goes for an output parameter) and the end of the parameter with its comma.
+  struct ParamEnds {
+    std::uint32_t type;
+    std::uint32_t all;
+  };
+  std::string params_;
+  // The start of the define lines of the current domain.
+  std::string line_start_;
+  std::vector<ParamEnds> param_ends_;
 };
 
 }  // namespace declgen

@@ -44,9 +44,9 @@ class Output {
   Output& operator=(const Output&) = delete;
 
   // Inlined so that the literal pieces of a shape are copied as constants, without a library
-  // call. Measured on the 64 KB inputs, the translation in process takes 20-27 % less time on the
-  // DOMAINS, ALTS and PARAMS shapes with the attribute than without it, and 8-18 % fewer
-  // instructions on DOMAINS, ALTS, PARAMS and CHAINS.
+  // call. Measured on the 64 KB inputs, the translation in process takes 10 % less time on the
+  // CHAINS shape with the attribute than without it, 5-7 % less on DOMAINS and ALTS, and 8 % and
+  // 5 % fewer instructions on CHAINS and DOMAINS.
   [[gnu::always_inline]] Output& operator<<(std::string_view text) {
     if (text.size() > size_ - used_) return write_long(text);
     // An empty text may have no data at all, which memcpy must not be given.

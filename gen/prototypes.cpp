@@ -1,5 +1,6 @@
+#include <algorithm>
+#include <charconv>
 #include <string>
-#include <vector>
 
 #include "gen/emit.h"
 #include "gen/gen.h"
@@ -11,9 +12,12 @@ bool has_prototypes(Name language) {
 }
 
 // The prototypes of one predicate: one per flow pattern, named name_0, name_1 ... or all by the
-// external name; one without parameters for a predicate without parameter list. Each prototype
-// is a selector scope of its own. The flow patterns have been checked to give one flow, i or o,
-// per parameter ("o" makes it a pointer).
+// external name; one without parameters for a predicate without parameter list. The flow
+// patterns have been checked to give one flow, i or o, per parameter ("o" makes it a pointer).
+//
+// Each prototype is a selector scope of its own, so the types and selectors are the same in every
+// prototype of a predicate: the parameter list is made once, and each prototype is that text with
+// a "*" after the type of each output parameter.
 bool CGen::write_prototypes(const CPred& p) {
   if (!has_prototypes(p.language)) return false;
   const auto conv = hole<"conv">(std::string_view(p.language == "pascal" ? "pascal" : "cdecl"));
@@ -30,30 +34,19 @@ bool CGen::write_prototypes(const CPred& p) {
     emit<"\n\nvoid far $conv$ $name$();">(out_, conv, hole<"name">(name(0)));
     return true;
   }
-  const Names domains = p.parms.names;
-  const std::vector<std::string> texts =
-      p.flowpatterns.size() > 1 ? parameter_texts(domains) : std::vector<std::string>();
+  make_parameter_list(p.parms.names);
+  const std::string_view list = params_;
   std::int16_t n = 0;
   for (const Flows& flows : p.flowpatterns) {
     const auto params = [&] {
-      selectors_.reset();
-      for (std::size_t i = 0; i < domains.size() && i < flows.size(); ++i) {
-        const auto type = [&] {
-          texts.empty() ? write_type(out_, domains[i]) : put(out_, std::string_view(texts[2 * i]));
-        };
-        const auto selector = [&] {
-          texts.empty() ? write_selector(out_, selectors_, domains[i])
-                        : put(out_, std::string_view(texts[2 * i + 1]));
-        };
-        const auto pointer = [&] {
-          if (flows[i] == "o") out_ << '*';
-        };
-        const auto comma = [&] {
-          if (i + 1 < domains.size()) out_ << ',';
-        };
-        emit<"$type$$pointer$$selector$$comma$">(out_, hole<"type">(type), hole<"pointer">(pointer),
-                                                 hole<"selector">(selector), hole<"comma">(comma));
+      const std::size_t count = std::min(flows.size(), param_ends_.size());
+      std::size_t from = 0;
+      for (std::size_t i = 0; i < count; ++i) {
+        if (flows[i] != "o") continue;
+        out_ << list.substr(from, param_ends_[i].type - from) << '*';
+        from = param_ends_[i].type;
       }
+      if (count != 0) out_ << list.substr(from, param_ends_[count - 1].all - from);
     };
     emit<"\n\nvoid far $conv$ $name$($params$);">(out_, conv, hole<"name">(name(n)),
                                                   hole<"params">(params));
@@ -62,27 +55,22 @@ bool CGen::write_prototypes(const CPred& p) {
   return true;
 }
 
-// The type and the selector of each parameter are the same texts in every prototype of a
-// predicate, for each prototype opens a selector scope of its own: a predicate with several flow
-// patterns has them written once, here, and copied.
-std::vector<std::string> CGen::parameter_texts(Names domains) {
-  std::vector<std::string> texts;  // type, selector, type, selector ...
-  StringSink sink;
-  char buffer[512];
-  Output text(sink, buffer, sizeof buffer);
-  const auto take = [&] {
-    text.flush();
-    texts.push_back(sink.text());
-    sink.text().clear();
-  };
+void CGen::make_parameter_list(Names domains) {
+  params_.clear();
+  param_ends_.clear();
   selectors_.reset();
-  for (const Name d : domains) {
-    write_type(text, d);
-    take();
-    write_selector(text, selectors_, d);
-    take();
+  for (std::size_t i = 0; i < domains.size(); ++i) {
+    const Name d = domains[i];
+    params_ += type_text(d);
+    const auto type_end = static_cast<std::uint32_t>(params_.size());
+    params_ += d.text();
+    if (const std::int16_t k = selectors_.take(d); k >= 0) {
+      char number[8] = {'_'};
+      params_.append(number, std::to_chars(number + 1, number + sizeof number, k).ptr);
+    }
+    if (i + 1 < domains.size()) params_ += ',';
+    param_ends_.push_back({type_end, static_cast<std::uint32_t>(params_.size())});
   }
-  return texts;
 }
 
 // A predicate whose prototypes cannot be written is passed over.

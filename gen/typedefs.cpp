@@ -1,5 +1,7 @@
 #include <algorithm>
 
+#include "base/ascii.h"
+
 #include "gen/emit.h"
 #include "gen/gen.h"
 
@@ -7,25 +9,35 @@ namespace declgen {
 
 // The C type of a field of a list, compound or reference domain is a pointer to its structure:
 // by typedef name once that is written, by structure tag before. Standard domains and plain
-// synonyms are written by value.
-void CGen::write_type(Output& out, Name a) {
-  const Righthand* body = db_.first_dom(a);
-  if (body != nullptr && (db_.is_refdom(a) || body->kind != Righthand::basisdom)) {
-    if (known(a)) {
-      emit<"$T$ *">(out, hole<"T">(Upper{a}));
+// synonyms are written by value. The text is made once for each of the two and kept; it stays
+// valid until the next call.
+std::string_view CGen::type_text(Name a) {
+  NameState& s = state(a);
+  if (s.type_size == 0) {
+    const std::size_t at = types_.size();
+    const Righthand* body = db_.first_dom(a);
+    const bool pointer = body != nullptr && (db_.is_refdom(a) || body->kind != Righthand::basisdom);
+    if (pointer && !s.known) {
+      types_ += "struct ";
+      types_ += a.text();
+      types_ += "_struct *";
     } else {
-      emit<"struct $d$_struct *">(out, hole<"d">(a));
+      types_.resize(at + a.size());
+      std::transform(a.text().begin(), a.text().end(), types_.begin() + at,
+                     [](char c) { return to_upper(c); });
+      types_ += pointer ? " *" : " ";
     }
-  } else {
-    emit<"$T$ ">(out, hole<"T">(Upper{a}));
+    s.type_at = static_cast<std::uint32_t>(at);
+    s.type_size = static_cast<std::uint16_t>(types_.size() - at);
   }
+  return std::string_view(types_).substr(s.type_at, s.type_size);
 }
 
 void CGen::write_fields(Names args, std::string_view sep) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const Name a = args[i];
     emit<"$sep$$type$$selector$;">(out_, hole<"sep">(i == 0 ? std::string_view() : sep),
-                                   hole<"type">([&] { write_type(out_, a); }),
+                                   hole<"type">(type_text(a)),
                                    hole<"selector">([&] { write_selector(out_, selectors_, a); }));
   }
 }
@@ -67,7 +79,7 @@ void CGen::write_union(const Alternatives& alts) {
     selectors_.reset();
     const auto member = [&] { write_selector(out_, selectors_, a.functor); };
     if (a.args.size() == 1) {
-      emit<"\n\t\t$type$$member$;">(out_, hole<"type">([&] { write_type(out_, a.args.front()); }),
+      emit<"\n\t\t$type$$member$;">(out_, hole<"type">(type_text(a.args.front())),
                                     hole<"member">(member));
     } else {
       emit<
@@ -101,7 +113,7 @@ void CGen::gen_typedef(Name d, const Righthand& body) {
           "\tunsigned char fno;\n"
           "\t$type$$element$;\n"
           "\tstruct $d$_struct *next;\n"
-          "  } $T$;">(out_, tag, hole<"type">([&] { write_type(out_, body.name); }),
+          "  } $T$;">(out_, tag, hole<"type">(type_text(body.name)),
                       hole<"element">([&] { write_selector(out_, selectors_, body.name); }), T);
       return;
     case Righthand::alternatives:
@@ -143,7 +155,9 @@ void CGen::write_typedefs() {
         if ((body->kind == Righthand::basisdom) != synonyms) continue;
         out_ << '\n';
         gen_typedef(d, *body);
-        state(d).known = true;
+        NameState& s = state(d);
+        s.known = true;
+        s.type_size = 0;  // its type text changes
       }
     }
   }
