@@ -17,16 +17,15 @@ static void hline(uint16_t y, uint16_t x1, uint16_t x2, uint16_t colour) {
   hline_args[0] = y, hline_args[1] = x1, hline_args[2] = x2, hline_args[3] = colour;
 }
 
-void draw_segments_0(SEGMENTS *segments) {
+void draw_segments_0(SEGMENTS* segments) {
   for (; segments->fno == LISTFNO; segments = segments->next) {
-    const SEGMENT *s = segments->segment;
+    const SEGMENT* s = segments->segment;
     DrawLine((uint16_t)s->point->integer, (uint16_t)s->point->integer_0,
-             (uint16_t)s->point_0->integer, (uint16_t)s->point_0->integer_0,
-             (uint16_t)s->integer);
+             (uint16_t)s->point_0->integer, (uint16_t)s->point_0->integer_0, (uint16_t)s->integer);
   }
 }
 
-void pixel_colour_0(INTEGER integer, INTEGER integer_0, INTEGER *integer_1) {
+void pixel_colour_0(INTEGER integer, INTEGER integer_0, INTEGER* integer_1) {
   *integer_1 = (INTEGER)planar_pixel((unsigned)integer, (unsigned)integer_0);
 }
 
