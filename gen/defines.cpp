@@ -21,19 +21,13 @@ std::int16_t CGen::write_functor_defines(Name d, const Alternatives& alts) {
   std::int16_t n = 1;
   for (const auto& a : alts) {
     const std::size_t line_length = line_start_.size() + a.functor.size();
-    emit<"$start$$functor$$tabs$$n$">(
-        out_, hole<"start">(std::string_view(line_start_)), hole<"functor">(a.functor),
-        hole<"tabs">([&] { write_tabs(define_tabs(line_length)); }), hole<"n">(n));
+    emit<"$start$$functor$$tabs$$n$">(out_, hole<"start">(std::string_view(line_start_)),
+                                      hole<"functor">(a.functor),
+                                      hole<"tabs">(define_tabs(line_length)), hole<"n">(n));
     n = static_cast<std::int16_t>(n + 1);
   }
   out_ << '\n';
   return static_cast<std::int16_t>(n - 1);
-}
-
-// One to three tabs, written one at a time: a text of a few bytes whose length varies costs a
-// library call to copy.
-void CGen::write_tabs(std::string_view tabs) {
-  for (const char c : tabs) out_ << c;
 }
 
 void CGen::write_token_table(Name d, const Alternatives& alts, std::int16_t count) {

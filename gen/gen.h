@@ -51,7 +51,6 @@ class CGen {
 
   // The define line of each alternative, then one newline; returns their count.
   std::int16_t write_functor_defines(Name d, const Alternatives& alts);
-  void write_tabs(std::string_view tabs);
   // The token table, for the domain tok only.
   void write_token_table(Name d, const Alternatives& alts, std::int16_t count);
 
