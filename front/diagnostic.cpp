@@ -7,10 +7,13 @@
 namespace declgen {
 
 LineColumn line_column(std::string_view text, std::size_t offset) {
-  const std::string_view before = text.substr(0, offset);
-  const auto lf = static_cast<std::uint32_t>(std::ranges::count(before, '\n'));
-  const std::size_t line_start = before.rfind('\n') + 1;  // 0 when there is no LF (npos + 1)
-  return {lf + 1, static_cast<std::uint32_t>(offset - line_start + 1)};
+  std::uint32_t line = 1;
+  std::size_t line_start = 0;
+  for (std::size_t lf = text.find('\n'); lf < offset; lf = text.find('\n', lf + 1)) {
+    ++line;
+    line_start = lf + 1;
+  }
+  return {line, static_cast<std::uint32_t>(offset - line_start + 1)};
 }
 
 std::string diagnostic(std::string_view path, std::string_view text, std::size_t offset,
