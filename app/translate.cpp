@@ -125,7 +125,7 @@ Outcome Translation::prepare(std::string text) {
 void Translation::generate(TextSink& sink) {
   State& s = *state_;
   Output out(sink, static_cast<char*>(s.arena.allocate_bytes(Output::kChunk, 64)));
-  CGen gen(s.db, out);
+  CGen gen(s.db, out, &s.arena);
   gen.gen_c_types();
   gen.gen_prototypes();
   out << '\n';

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory_resource>
 #include <vector>
 
 #include "base/names.h"
@@ -21,8 +22,10 @@ class Selectors {
   // besides the C words.
   bool member_names_reserved = false;
 
-  // Room for the names numbered below `names`; others get room as they come.
-  explicit Selectors(std::size_t names = 0) : uses_(names) {}
+  // Room for the names numbered below `names`, taken from `memory`; others get room as they come.
+  explicit Selectors(std::size_t names = 0,
+                     std::pmr::memory_resource* memory = std::pmr::get_default_resource())
+      : uses_(names, Use{}, memory) {}
 
   // Opens a new scope: every name counts from the start again.
   void reset() {
@@ -44,7 +47,7 @@ class Selectors {
     std::int16_t count = 0;     // the number the next use gets
     Word word = Word::unknown;  // found at the first use of the name
   };
-  std::vector<Use> uses_;  // by name number
+  std::pmr::vector<Use> uses_;  // by name number
   std::uint32_t scope_ = 1;
 };
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,9 +27,18 @@ std::string_view define_tabs(std::size_t line_length);
 // (known_globstruct).
 class CGen {
  public:
-  // Sized for every name of the facts, which writing adds none to.
-  CGen(const FactDb& db, Output& out)
-      : db_(db), out_(out), selectors_(db.name_count()), names_(db.name_count()) {}
+  // Sized for every name of the facts, which writing adds none to. Its tables are taken from
+  // `memory`, the translation's arena, beside everything else the translation made.
+  CGen(const FactDb& db, Output& out,
+       std::pmr::memory_resource* memory = std::pmr::get_default_resource())
+      : db_(db),
+        out_(out),
+        selectors_(db.name_count(), memory),
+        names_(db.name_count(), NameState{}, memory),
+        types_(memory),
+        params_(memory),
+        line_start_(memory),
+        param_ends_(memory) {}
 
   // The prelude, then the typedef pass, with the member names of the structures reserved.
   void gen_c_types();
@@ -76,10 +86,10 @@ class CGen {
   const FactDb& db_;
   Output& out_;
   Selectors selectors_;
-  std::vector<NameState> names_;  // by name number
+  std::pmr::vector<NameState> names_;  // by name number
   // The type texts of the names: a name is written as a type again and again, and its text
   // changes only once, when its typedef has been written.
-  std::string types_;
+  std::pmr::string types_;
 
   // The parameter list of the current predicate, with the end of each parameter's type (where a
   // "*" goes for an output parameter) and the end of the parameter with its comma.
@@ -87,10 +97,10 @@ class CGen {
     std::uint32_t type;
     std::uint32_t all;
   };
-  std::string params_;
+  std::pmr::string params_;
   // The start of the define lines of the current domain.
-  std::string line_start_;
-  std::vector<ParamEnds> param_ends_;
+  std::pmr::string line_start_;
+  std::pmr::vector<ParamEnds> param_ends_;
 };
 
 }  // namespace declgen
