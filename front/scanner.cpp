@@ -13,6 +13,11 @@ namespace {
 // identifiers.
 enum Class : std::uint8_t { digit, lower, upper, punct, end, other, line_end, blank };
 
+// Blanks and line ends, the last two classes, are skipped alike.
+constexpr bool is_space(Class c) {
+  return c >= line_end;
+}
+
 constexpr std::array<Class, 256> make_char_class() {
   std::array<Class, 256> c{};
   for (auto& x : c) x = other;
@@ -80,7 +85,7 @@ class Scanner {
       const Class c = char_class[at(p)];
       if (c == lower || c == upper) {
         p = identifier(p);
-      } else if (c == blank || c == line_end) {
+      } else if (is_space(c)) {
         p = blanks(p);
       } else if (c == end) {
         return {};
@@ -133,7 +138,7 @@ class Scanner {
   const unsigned char* blanks(const unsigned char* p) const {
     do {
       ++p;
-    } while (p < end_ && (char_class[*p] == blank || char_class[*p] == line_end));
+    } while (p < end_ && is_space(char_class[*p]));
     return p;
   }
 
