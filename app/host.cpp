@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "app/replacing_file.h"
 #include "base/ascii.h"
 
 namespace declgen::host {
@@ -181,56 +182,13 @@ class FileSink final : public TextSink {
   int error_ = 0;
 };
 
-// What a fatal signal has to undo before the process ends: the temporary file being written
-// (its name is recorded with the fatal signals blocked, so that no signal finds a file without
-// its name) and the terminal mode set by the key wait.
-const char* volatile temp_path = nullptr;
+// The terminal mode set by the key wait, for a fatal signal to restore.
 termios saved_terminal;
 volatile sig_atomic_t terminal_changed = 0;
-
-constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGXFSZ};
-
-sigset_t fatal_set() {
-  sigset_t set;
-  sigemptyset(&set);
-  for (const int sig : kFatalSignals) sigaddset(&set, sig);
-  return set;
-}
-
-// Holds the fatal signals back for the life of the object.
-class FatalSignalsHeld {
- public:
-  FatalSignalsHeld() {
-    const sigset_t set = fatal_set();
-    sigprocmask(SIG_BLOCK, &set, &old_);
-  }
-  ~FatalSignalsHeld() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
-  FatalSignalsHeld(const FatalSignalsHeld&) = delete;
-  FatalSignalsHeld& operator=(const FatalSignalsHeld&) = delete;
-
- private:
-  sigset_t old_;
-};
 
 void restore_terminal() {
   if (terminal_changed) tcsetattr(STDIN_FILENO, TCSANOW, &saved_terminal);
   terminal_changed = 0;
-}
-
-// Async-signal-safe calls only.
-extern "C" void on_fatal_signal(int sig) {
-  if (const char* path = temp_path) unlink(path);
-  restore_terminal();
-  struct sigaction dfl {};
-  dfl.sa_handler = SIG_DFL;
-  sigemptyset(&dfl.sa_mask);
-  sigaction(sig, &dfl, nullptr);
-  sigset_t only;
-  sigemptyset(&only);
-  sigaddset(&only, sig);
-  sigprocmask(SIG_UNBLOCK, &only, nullptr);
-  raise(sig);
-  _exit(128 + sig);
 }
 
 // Ctrl-Z during the key wait: the terminal as it was, the stop, and on the continue the handler
@@ -238,106 +196,32 @@ extern "C" void on_fatal_signal(int sig) {
 extern "C" void on_stop_signal(int sig) {
   const int saved_errno = errno;
   restore_terminal();
-  struct sigaction act {};
-  act.sa_handler = SIG_DFL;
-  sigemptyset(&act.sa_mask);
-  sigaction(sig, &act, nullptr);
+  raise_with_default_action(sig);  // stops here until SIGCONT
   sigset_t only;
   sigemptyset(&only);
   sigaddset(&only, sig);
-  sigprocmask(SIG_UNBLOCK, &only, nullptr);
-  raise(sig);  // stops here until SIGCONT
   sigprocmask(SIG_BLOCK, &only, nullptr);
+  struct sigaction act {};
   act.sa_handler = on_stop_signal;
+  sigemptyset(&act.sa_mask);
   sigaction(sig, &act, nullptr);
   errno = saved_errno;
 }
 
-// The temporary file beside the output: removed unless it has been put in place.
-class TempFile {
- public:
-  explicit TempFile(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
-    path_ = path.substr(0, base);
-    path_ += '.';
-    path_.append(path, base);
-    path_ += ".XXXXXX";
-    const FatalSignalsHeld held;
-    fd_ = mkostemp(path_.data(), O_CLOEXEC);
-    if (fd_ >= 0) temp_path = path_.c_str();
-  }
-  ~TempFile() {
-    if (fd_ >= 0) close(fd_);
-    if (!recorded()) return;
-    const FatalSignalsHeld held;
-    unlink(path_.c_str());
-    temp_path = nullptr;
-  }
-  TempFile(const TempFile&) = delete;
-  TempFile& operator=(const TempFile&) = delete;
-
-  int fd() const { return fd_; }
-  // Closes the file; returns 0 or an errno value.
-  int close_file() {
-    const int rc = close(fd_);
-    fd_ = -1;
-    return rc == 0 ? 0 : errno;
-  }
-  // Renames the file over `path`; returns 0 or an errno value.
-  int rename_to(const std::string& path) {
-    const FatalSignalsHeld held;
-    if (rename(path_.c_str(), path.c_str()) != 0) return errno;
-    temp_path = nullptr;
-    return 0;
-  }
-
- private:
-  bool recorded() const { return temp_path == path_.c_str(); }
-  std::string path_;
-  int fd_ = -1;
-};
-
 }  // namespace
 
 void install_signal_handlers() {
-  struct sigaction act {};
-  act.sa_handler = on_fatal_signal;
-  act.sa_mask = fatal_set();
-  for (const int sig : kFatalSignals) {
-    struct sigaction old {};
-    if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
-    sigaction(sig, &act, nullptr);
-  }
-  signal(SIGPIPE, SIG_DFL);
+  install_fatal_signal_handlers(restore_terminal);
 }
 
 std::optional<std::string> write_file_replacing(const std::string& path,
                                                 const std::function<void(TextSink&)>& produce) {
-  TempFile tmp(path);
-  if (tmp.fd() < 0) return std::string(std::strerror(errno));
-
-  // The permissions of the regular file replaced (or named by the link replaced), else those of
-  // a newly created file.
-  struct stat st;
-  mode_t mode;
-  if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-    mode = st.st_mode & 07777 & ~static_cast<mode_t>(S_ISUID | S_ISGID);
-  } else {
-    const mode_t mask = umask(0);
-    umask(mask);
-    mode = 0666 & ~mask;
-  }
-
-  FileSink sink(tmp.fd());
+  ReplacingFile file(path);
+  if (file.fd() < 0) return std::string(std::strerror(errno));
+  FileSink sink(file.fd());
   produce(sink);
   int err = sink.error();
-  if (err == 0 && fchmod(tmp.fd(), mode) != 0) err = errno;
-  const int closed = tmp.close_file();
-  if (err == 0) err = closed;
-  // A plain rename over the old file: a crash leaves the old file or the new one, as far as the
-  // file system orders a rename after the data written before it (ext4 does by default).
-  if (err == 0) err = tmp.rename_to(path);
+  if (err == 0) err = file.commit();
   if (err != 0) return std::string(std::strerror(err));
   return std::nullopt;
 }

@@ -15,9 +15,9 @@
 #include <string_view>
 #include <vector>
 
+#include "app/replacing_file.h"
 #include "dotline.h"
 #include "dotline/hardware.hpp"
-#include "output_file.hpp"
 #include "picture.hpp"
 #include "script.hpp"
 
@@ -101,7 +101,7 @@ class LineReader {
 }  // namespace
 
 int main(int argc, char** argv) {
-  dotline::draw::install_signal_handlers();
+  declgen::host::install_fatal_signal_handlers();
   std::optional<std::string> png_path, script_path;
   bool trace = false, pixels = false, options = true;
   for (int i = 1; i < argc; ++i) {

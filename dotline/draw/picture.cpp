@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "output_file.hpp"
+#include "app/replacing_file.h"
 
 namespace dotline::draw {
 namespace {
@@ -128,7 +128,7 @@ bool write_png(const EmulatedHardware& hw, uint16_t mode, uint16_t bytes_per_row
     }
   }
 
-  ReplacingFile file(path);
+  declgen::host::ReplacingFile file(path);
   if (!file.stream()) {
     error = "cannot write " + path + ": " + std::strerror(errno);
     return false;

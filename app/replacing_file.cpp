@@ -1,18 +1,18 @@
-#include "output_file.hpp"
+#include "app/replacing_file.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-namespace dotline::draw {
+namespace declgen::host {
 namespace {
 
-// The temporary file being written; recorded and cleared with the fatal signals blocked, so
-// that no signal finds a file without its name.
+// What a fatal signal has to undo before the process ends: the temporary file being written,
+// and whatever the program asked for.
 const char* volatile temp_path = nullptr;
+void (*volatile undo_hook)() = nullptr;
 
 constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGXFSZ};
 
@@ -23,23 +23,17 @@ sigset_t fatal_set() {
   return set;
 }
 
-class FatalSignalsHeld {
- public:
-  FatalSignalsHeld() {
-    const sigset_t set = fatal_set();
-    sigprocmask(SIG_BLOCK, &set, &old_);
-  }
-  ~FatalSignalsHeld() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
-  FatalSignalsHeld(const FatalSignalsHeld&) = delete;
-  FatalSignalsHeld& operator=(const FatalSignalsHeld&) = delete;
-
- private:
-  sigset_t old_;
-};
-
 // Async-signal-safe calls only.
 extern "C" void on_fatal_signal(int sig) {
   if (const char* path = temp_path) unlink(path);
+  if (void (*undo)() = undo_hook) undo();
+  raise_with_default_action(sig);
+  _exit(128 + sig);
+}
+
+}  // namespace
+
+void raise_with_default_action(int sig) {
   struct sigaction dfl {};
   dfl.sa_handler = SIG_DFL;
   sigemptyset(&dfl.sa_mask);
@@ -49,12 +43,10 @@ extern "C" void on_fatal_signal(int sig) {
   sigaddset(&only, sig);
   sigprocmask(SIG_UNBLOCK, &only, nullptr);
   raise(sig);
-  _exit(128 + sig);
 }
 
-}  // namespace
-
-void install_signal_handlers() {
+void install_fatal_signal_handlers(void (*undo)()) {
+  undo_hook = undo;
   struct sigaction act {};
   act.sa_handler = on_fatal_signal;
   act.sa_mask = fatal_set();
@@ -66,6 +58,15 @@ void install_signal_handlers() {
   signal(SIGPIPE, SIG_DFL);
 }
 
+FatalSignalsHeld::FatalSignalsHeld() {
+  const sigset_t set = fatal_set();
+  sigprocmask(SIG_BLOCK, &set, &old_);
+}
+
+FatalSignalsHeld::~FatalSignalsHeld() {
+  sigprocmask(SIG_SETMASK, &old_, nullptr);
+}
+
 ReplacingFile::ReplacingFile(const std::string& path) : path_(path) {
   const std::size_t slash = path.rfind('/');
   const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
@@ -73,14 +74,15 @@ ReplacingFile::ReplacingFile(const std::string& path) : path_(path) {
   temp_ += '.';
   temp_.append(path, base);
   temp_ += ".XXXXXX";
-  int fd;
   {
     const FatalSignalsHeld held;
-    fd = mkostemp(temp_.data(), O_CLOEXEC);
-    if (fd < 0) return;
+    fd_ = mkostemp(temp_.data(), O_CLOEXEC);
+    if (fd_ < 0) return;
     temp_path = temp_.c_str();
     recorded_ = true;
   }
+  // The permissions of the regular file replaced (or named by the link replaced), else those of
+  // a newly created file.
   struct stat st;
   mode_t mode;
   if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
@@ -90,25 +92,52 @@ ReplacingFile::ReplacingFile(const std::string& path) : path_(path) {
     umask(mask);
     mode = 0666 & ~mask;
   }
-  if (fchmod(fd, mode) != 0 || (stream_ = fdopen(fd, "wb")) == nullptr) {
+  if (fchmod(fd_, mode) != 0) {
     const int err = errno;
-    close(fd);
+    close(fd_);
+    fd_ = -1;
     errno = err;
   }
 }
 
 ReplacingFile::~ReplacingFile() {
-  if (stream_) std::fclose(stream_);
+  if (stream_ != nullptr) {
+    std::fclose(stream_);
+  } else if (fd_ >= 0) {
+    close(fd_);
+  }
   if (!recorded_) return;
   const FatalSignalsHeld held;
   unlink(temp_.c_str());
   temp_path = nullptr;
 }
 
+std::FILE* ReplacingFile::stream() {
+  if (stream_ == nullptr && fd_ >= 0) {
+    stream_ = fdopen(fd_, "wb");
+    if (stream_ == nullptr) {
+      const int err = errno;
+      close(fd_);
+      fd_ = -1;
+      errno = err;
+    }
+  }
+  return stream_;
+}
+
 int ReplacingFile::commit() {
-  int err = std::fflush(stream_) == 0 && !std::ferror(stream_) ? 0 : (errno ? errno : EIO);
-  if (std::fclose(stream_) != 0 && err == 0) err = errno;
-  stream_ = nullptr;
+  int err = 0;
+  if (stream_ != nullptr) {
+    errno = 0;
+    if (std::fflush(stream_) != 0 || std::ferror(stream_)) err = errno != 0 ? errno : EIO;
+    if (std::fclose(stream_) != 0 && err == 0) err = errno;
+    stream_ = nullptr;
+  } else if (fd_ < 0) {
+    return EBADF;
+  } else if (close(fd_) != 0) {
+    err = errno;
+  }
+  fd_ = -1;
   if (err != 0) return err;
   const FatalSignalsHeld held;
   if (rename(temp_.c_str(), path_.c_str()) != 0) return errno;
@@ -117,4 +146,4 @@ int ReplacingFile::commit() {
   return 0;
 }
 
-}  // namespace dotline::draw
+}  // namespace declgen::host
