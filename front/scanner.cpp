@@ -67,8 +67,10 @@ constexpr std::array<Kind, 256> single_kind = [] {
 }();
 
 // The scanner state: the text, from begin_ to end_, read through a pointer to the current
-// character. Each construct is scanned by a function that takes the pointer to its first
-// character and returns the one after it, or nullptr after setting error_.
+// character; the byte at end_ is a NUL, the end mark, which no identifier character, blank or
+// line end is, so the loops over those stop there without checking for the end. Each construct
+// is scanned by a function that takes the pointer to its first character and returns the one
+// after it, or nullptr after setting error_.
 class Scanner {
  public:
   Scanner(std::string_view text, Symbols& symbols, Tokens& tokens)
@@ -82,7 +84,7 @@ class Scanner {
     const unsigned char* p = begin_;
     for (;;) {
       const unsigned char* const start = p;
-      const Class c = char_class[at(p)];
+      const Class c = char_class[*p];  // the end mark is of class end
       if (c == lower || c == upper) {
         p = identifier(p);
       } else if (is_space(c)) {
@@ -97,8 +99,8 @@ class Scanner {
   }
 
  private:
-  // The character at `p`: the text ends in NULs.
-  unsigned char at(const unsigned char* p) const { return p < end_ ? *p : 0; }
+  // The character at `p`, at most end_ (the end mark).
+  unsigned char at(const unsigned char* p) const { return *p; }
 
   std::uint32_t offset(const unsigned char* p) const {
     return static_cast<std::uint32_t>(p - begin_);
@@ -138,7 +140,7 @@ class Scanner {
   const unsigned char* blanks(const unsigned char* p) const {
     do {
       ++p;
-    } while (p < end_ && is_space(char_class[*p]));
+    } while (is_space(char_class[*p]));
     return p;
   }
 
@@ -154,7 +156,7 @@ class Scanner {
       const char c = to_lower(static_cast<char>(*p++));
       folded[n++] = c;
       hash = hash_step(hash, c);
-    } while (p < end_ && identifier_char[*p]);
+    } while (identifier_char[*p]);
     const Name name = symbols_.intern(std::string_view(folded, n), hash);
     if (name.keyword() != 0) {
       emit(start, static_cast<Kind>(name.keyword()));
@@ -230,7 +232,9 @@ void enter_keywords(Symbols& symbols) {
   }
 }
 
-ScanResult scan(std::string_view text, Symbols& symbols, Tokens& tokens) {
+ScanResult scan(const std::string& source, Symbols& symbols, Tokens& tokens) {
+  // The text ends at its first NUL, which is then its end mark; else at the string's own.
+  std::string_view text = source;
   if (const void* nul = std::memchr(text.data(), '\0', text.size())) {
     text = text.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - text.data()));
   }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "base/names.h"
@@ -33,7 +34,11 @@ struct ScanResult {
 
 // Scans `text`, which ends at its first NUL (or at its size), into `tokens`; `text` must outlive
 // them. Identifier texts, with A-Z folded to a-z, are entered in `symbols`, and so are the
-// keywords (enter_keywords). After an error `tokens` holds the tokens before it.
-ScanResult scan(std::string_view text, Symbols& symbols, Tokens& tokens);
+// keywords (enter_keywords). After an error `tokens` holds the tokens before it. The text is a
+// std::string for the NUL that it keeps after its last character: the scanner's loops stop at
+// that end mark instead of checking the end at every character.
+ScanResult scan(const std::string& text, Symbols& symbols, Tokens& tokens);
+// A temporary text would not outlive the tokens.
+ScanResult scan(std::string&& text, Symbols& symbols, Tokens& tokens) = delete;
 
 }  // namespace declgen

@@ -68,9 +68,10 @@ std::string globpred(const GlobPred& g) {
 
 // The tree in one line, or "FAIL msg@pos" when the parse fails.
 std::string tree(std::string_view text) {
+  const std::string source(text);
   Symbols symbols;
   Tokens tokens;
-  if (!scan(text, symbols, tokens)) return "LEXICAL ERROR";
+  if (!scan(source, symbols, tokens)) return "LEXICAL ERROR";
   ErrorRecord errors;
   Arena arena;
   const auto sections = parse(tokens, errors, arena);

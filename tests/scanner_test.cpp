@@ -12,9 +12,10 @@ using test::cat;
 
 // Renders tokens as "kind@pos" or "kind(text)@pos", for compact expectations.
 std::string render(std::string_view text, bool* ok = nullptr) {
+  const std::string source(text);
   Symbols symbols;
   Tokens tokens;
-  const bool scanned = static_cast<bool>(scan(text, symbols, tokens));
+  const bool scanned = static_cast<bool>(scan(source, symbols, tokens));
   if (ok != nullptr) *ok = scanned;
   if (!scanned) return "LEXICAL ERROR";
   static const char* const names[] = {"",     "or",    "comma",  "global", "domains", "preds",
@@ -118,7 +119,7 @@ TEST(Scanner, LexicalErrors) {
 TEST(Scanner, TokenOffsets) {
   Symbols symbols;
   Tokens tokens;
-  const std::string_view text = "\r\n  Domains /* c */ ab \"s t\"%x\n;";
+  const std::string text = "\r\n  Domains /* c */ ab \"s t\"%x\n;";
   ASSERT_TRUE(scan(text, symbols, tokens));
   ASSERT_EQ(tokens.size(), 4u);
   const std::uint16_t offsets[] = {4, 20, 23, 31};
@@ -144,13 +145,15 @@ TEST(Scanner, PositionsWrapAt16Bits) {
 TEST(Scanner, EqualIdentifiersShareASymbol) {
   Symbols symbols;
   Tokens t;
-  ASSERT_TRUE(scan("Abc x abc ABC", symbols, t));
+  const std::string first = "Abc x abc ABC";
+  ASSERT_TRUE(scan(first, symbols, t));
   const std::size_t keywords = symbols.size() - 2;
   EXPECT_EQ(t[0].ref, t[2].ref);
   EXPECT_EQ(t[0].ref, t[3].ref);
   EXPECT_NE(t[0].ref, t[1].ref);
   // A second scan into the same table adds no keyword and no name it holds.
-  ASSERT_TRUE(scan("DOMAINS x abc y", symbols, t));
+  const std::string second = "DOMAINS x abc y";
+  ASSERT_TRUE(scan(second, symbols, t));
   EXPECT_EQ(t[0].kind, Kind::domains_);
   EXPECT_EQ(symbols.size(), keywords + 3);
 }

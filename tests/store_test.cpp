@@ -17,8 +17,8 @@ using test::cat;
 
 // Scans, parses and asserts a source; the tree stays alive with the facts.
 struct Asserted {
-  explicit Asserted(std::string_view text) {
-    EXPECT_TRUE(scan(text, symbols, tokens));
+  explicit Asserted(std::string_view text) : source(text) {
+    EXPECT_TRUE(scan(source, symbols, tokens));
     tree = parse(tokens, errors, arena);
     EXPECT_TRUE(tree.has_value());
     assert_decls(*tree, db);
@@ -26,6 +26,7 @@ struct Asserted {
     collect_referred(db);
   }
   Name name(std::string_view text) { return db.name(text); }
+  std::string source;
   Symbols symbols;
   Tokens tokens;
   ErrorRecord errors;
