@@ -142,6 +142,17 @@ TEST(Scanner, PositionsWrapAt16Bits) {
   EXPECT_EQ(render(text), "id(a)@32767 id(b)@-32767 id(c)@1");
 }
 
+// The text ends at its first NUL, whatever follows it: here a string left open and an identifier
+// too long.
+TEST(Scanner, EndsAtTheFirstNul) {
+  const std::string text = cat("ab", std::string_view("\0", 1), "\"open ", std::string(300, 'z'));
+  Symbols symbols;
+  Tokens tokens;
+  ASSERT_TRUE(scan(text, symbols, tokens));
+  ASSERT_EQ(tokens.size(), 1u);
+  EXPECT_EQ(tokens.text(tokens[0]), "ab");
+}
+
 TEST(Scanner, EqualIdentifiersShareASymbol) {
   Symbols symbols;
   Tokens t;
