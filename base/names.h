@@ -94,9 +94,8 @@ class Symbols {
 
   // The same for a text whose text_hash is `hash`.
   Name intern(std::string_view text, std::uint32_t hash) {
-    const std::size_t mask = slots_.size() - 1;
-    std::size_t i = hash & mask;
-    for (; slots_[i].index != 0; i = (i + 1) & mask) {
+    std::size_t i = hash & mask_;
+    for (; slots_[i].index != 0; i = (i + 1) & mask_) {
       if (slots_[i].hash != hash) continue;
       const SymbolRecord* r = records_[slots_[i].index - 1];
       if (r->length == text.size() && same_bytes(r->text(), text.data(), text.size())) {
@@ -157,11 +156,13 @@ class Symbols {
       slots[i] = Slot{records_[k]->hash, static_cast<std::uint32_t>(k + 1)};
     }
     slots_.swap(slots);
+    mask_ = mask;
   }
 
   std::pmr::memory_resource* memory_;
   std::pmr::vector<const SymbolRecord*> records_;
   std::pmr::vector<Slot> slots_;
+  std::size_t mask_ = kFirstSlots - 1;  // slots_.size() - 1: the sizes are powers of two
 };
 
 }  // namespace declgen

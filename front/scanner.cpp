@@ -238,12 +238,12 @@ ScanResult scan(const std::string& source, Symbols& symbols, Tokens& tokens) {
   if (const void* nul = std::memchr(text.data(), '\0', text.size())) {
     text = text.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - text.data()));
   }
-  enter_keywords(symbols);
-  tokens.start(text, symbols);
   // Room for as many tokens and names as most texts have, so that neither is copied as it
-  // grows; both grow for the others.
+  // grows (the keywords included); both grow for the others.
   tokens.reserve(text.size() / 2 + 64);
   symbols.reserve(text.size() / 16 + 16);
+  enter_keywords(symbols);
+  tokens.start(text, symbols);
   return Scanner(text, symbols, tokens).run();
 }
 
