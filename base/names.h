@@ -68,8 +68,6 @@ class Name {
 // taken from the memory resource the table is given (the translation's arena).
 class Symbols {
  public:
-  static constexpr std::uint32_t hash_of(std::string_view s) { return text_hash(s); }
-
   explicit Symbols(std::pmr::memory_resource* memory = std::pmr::get_default_resource())
       : memory_(memory), records_(memory), slots_(kFirstSlots, Slot{}, memory) {}
   ~Symbols() {

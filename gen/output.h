@@ -71,8 +71,7 @@ class Output {
     while (!text.empty()) {
       if (used_ == size_) flush();
       const std::size_t n = std::min(text.size(), size_ - used_);
-      std::transform(text.begin(), text.begin() + n, buf_ + used_,
-                     [](char c) { return to_upper(c); });
+      copy_upper(text.substr(0, n), buf_ + used_);
       used_ += n;
       text.remove_prefix(n);
     }

@@ -1,5 +1,3 @@
-#include <algorithm>
-
 #include "base/ascii.h"
 
 #include "gen/emit.h"
@@ -23,8 +21,7 @@ std::string_view CGen::type_text(Name a) {
       types_ += "_struct *";
     } else {
       types_.resize(at + a.size());
-      std::transform(a.text().begin(), a.text().end(), types_.begin() + at,
-                     [](char c) { return to_upper(c); });
+      copy_upper(a.text(), types_.data() + at);
       types_ += pointer ? " *" : " ";
     }
     s.type_at = static_cast<std::uint32_t>(at);
