@@ -30,7 +30,7 @@ struct Translation::State {
   explicit State(std::string source) : text(std::move(source)), arena(16 * text.size()) {}
   std::string text;
   Arena arena;
-  Symbols symbols{&arena};
+  Symbols symbols{arena};
   Tokens tokens{&arena};
   ErrorRecord errors;
   std::optional<DeclSections> tree;
@@ -125,7 +125,7 @@ Outcome Translation::prepare(std::string text) {
 void Translation::generate(TextSink& sink) {
   State& s = *state_;
   Output out(sink, static_cast<char*>(s.arena.allocate_bytes(Output::kChunk, 64)));
-  CGen gen(s.db, out, &s.arena);
+  CGen gen(s.db, out, s.arena);
   gen.gen_c_types();
   gen.gen_prototypes();
   out << '\n';

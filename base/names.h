@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/arena.h"
+
 namespace declgen {
 
 // The hash the symbol table files a text under (FNV-1a of its bytes): text_hash of a text, or
@@ -65,17 +67,11 @@ class Name {
 };
 
 // An open-addressing hash table from texts to names. Each record, with a copy of its text, is
-// taken from the memory resource the table is given (the translation's arena).
+// taken from the arena the table is given (the translation's) and released with it.
 class Symbols {
  public:
-  explicit Symbols(std::pmr::memory_resource* memory = std::pmr::get_default_resource())
-      : memory_(memory), records_(memory), slots_(kFirstSlots, Slot{}, memory) {}
-  ~Symbols() {
-    for (const SymbolRecord* r : records_) {
-      memory_->deallocate(const_cast<SymbolRecord*>(r), sizeof(SymbolRecord) + r->length,
-                          alignof(SymbolRecord));
-    }
-  }
+  explicit Symbols(Arena& arena)
+      : arena_(arena), records_(&arena), slots_(kFirstSlots, Slot{}, &arena) {}
   Symbols(const Symbols&) = delete;
   Symbols& operator=(const Symbols&) = delete;
 
@@ -103,9 +99,21 @@ class Symbols {
     return add(text, hash, i);
   }
 
-  // Enters `text` as a keyword with `code` (not 0).
-  Name add_keyword(std::string_view text, std::uint32_t code) {
-    const Name n = intern(text);
+  // The name spelt `text` if the table has it, else the empty Name.
+  Name find(std::string_view text) const {
+    const std::uint32_t hash = text_hash(text);
+    for (std::size_t i = hash & mask_; slots_[i].index != 0; i = (i + 1) & mask_) {
+      const SymbolRecord* r = records_[slots_[i].index - 1];
+      if (slots_[i].hash == hash && std::string_view(r->text(), r->length) == text) {
+        return Name(r);
+      }
+    }
+    return Name();
+  }
+
+  // Enters `text`, whose text_hash is `hash`, as a keyword with `code` (not 0).
+  Name add_keyword(std::string_view text, std::uint32_t hash, std::uint32_t code) {
+    const Name n = intern(text, hash);
     const_cast<SymbolRecord*>(records_[n.id()])->keyword = code;
     return n;
   }
@@ -132,7 +140,7 @@ class Symbols {
 
   // A text not in the table, whose free slot is `slot`; the table is kept at most half full.
   Name add(std::string_view text, std::uint32_t hash, std::size_t slot) {
-    void* p = memory_->allocate(sizeof(SymbolRecord) + text.size(), alignof(SymbolRecord));
+    void* p = arena_.allocate_bytes(sizeof(SymbolRecord) + text.size(), alignof(SymbolRecord));
     auto* r = static_cast<SymbolRecord*>(p);
     r->id = static_cast<std::uint32_t>(records_.size());
     r->hash = hash;
@@ -157,7 +165,7 @@ class Symbols {
     mask_ = mask;
   }
 
-  std::pmr::memory_resource* memory_;
+  Arena& arena_;
   std::pmr::vector<const SymbolRecord*> records_;
   std::pmr::vector<Slot> slots_;
   std::size_t mask_ = kFirstSlots - 1;  // slots_.size() - 1: the sizes are powers of two

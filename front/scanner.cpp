@@ -227,7 +227,7 @@ void enter_keywords(Symbols& symbols) {
   for (const auto& k : keyword_table) {
     // The entries that are words; the others are punctuation marks or empty.
     if (!k.text.empty() && char_class[static_cast<unsigned char>(k.text[0])] == lower) {
-      symbols.add_keyword(k.text, static_cast<std::uint32_t>(k.kind));
+      symbols.add_keyword(k.text, k.hash, static_cast<std::uint32_t>(k.kind));
     }
   }
 }

@@ -39,6 +39,7 @@ enum class Kind : std::uint8_t {
 struct KeywordEntry {
   std::string_view text;
   Kind kind;
+  std::uint32_t hash = text_hash(text);  // under which the symbol table files the text
 };
 
 // The keyword table: one entry per kind, in kind order. Its words are the keywords the scanner

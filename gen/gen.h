@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/arena.h"
 #include "front/tree.h"
 #include "gen/cident.h"
 #include "gen/output.h"
@@ -27,18 +28,17 @@ std::string_view define_tabs(std::size_t line_length);
 // (known_globstruct).
 class CGen {
  public:
-  // Sized for every name of the facts, which writing adds none to. Its tables are taken from
-  // `memory`, the translation's arena, beside everything else the translation made.
-  CGen(const FactDb& db, Output& out,
-       std::pmr::memory_resource* memory = std::pmr::get_default_resource())
+  // Sized for every name of the facts, which writing adds none to. Its tables and texts are
+  // taken from `arena`, the translation's, beside everything else the translation made.
+  CGen(const FactDb& db, Output& out, Arena& arena)
       : db_(db),
         out_(out),
-        selectors_(db.name_count(), memory),
-        names_(db.name_count(), NameState{}, memory),
-        types_(memory),
-        params_(memory),
-        line_start_(memory),
-        param_ends_(memory) {}
+        arena_(arena),
+        selectors_(db.name_count(), &arena),
+        names_(db.name_count(), NameState{}, &arena),
+        params_(&arena),
+        param_ends_(&arena),
+        line_start_(&arena) {}
 
   // The prelude, then the typedef pass, with the member names of the structures reserved.
   void gen_c_types();
@@ -52,8 +52,12 @@ class CGen {
   void write_reference_synonym(Name d, Name base);
   void write_union(const Alternatives& alts);
   // The C type of a field or parameter of domain `a`, with the separator before its name.
-  void write_type(Name a) { out_ << type_text(a); }
-  std::string_view type_text(Name a);
+  std::string_view type_text(Name a) {
+    const std::string_view text = state(a).type;
+    return text.empty() ? make_type_text(a) : text;
+  }
+  // Makes the type text of `a` and keeps it.
+  std::string_view make_type_text(Name a);
   // One field per domain, `sep` between two fields.
   void write_fields(Names args, std::string_view sep);
   // The structure tag of the next reference synonym of `base`: base_ref, then base_ref_1 ...
@@ -73,8 +77,7 @@ class CGen {
   struct NameState {
     bool known = false;            // its typedef has been written
     std::int16_t globstruct = -1;  // the count of its reference structure tags, -1 for none
-    std::uint16_t type_size = 0;   // of its type text in types_, 0 while there is none
-    std::uint32_t type_at = 0;
+    std::string_view type;         // its type text, empty while there is none
   };
   NameState& state(Name n) {
     if (n.id() >= names_.size()) names_.resize(n.id() + 64);
@@ -85,11 +88,11 @@ class CGen {
 
   const FactDb& db_;
   Output& out_;
+  Arena& arena_;
   Selectors selectors_;
-  std::pmr::vector<NameState> names_;  // by name number
-  // The type texts of the names: a name is written as a type again and again, and its text
-  // changes only once, when its typedef has been written.
-  std::pmr::string types_;
+  // By name number. A name is written as a type again and again, and its type text changes only
+  // once, when its typedef has been written: the text is made in the arena when first needed.
+  std::pmr::vector<NameState> names_;
 
   // The parameter list of the current predicate, with the end of each parameter's type (where a
   // "*" goes for an output parameter) and the end of the parameter with its comma.
@@ -98,9 +101,9 @@ class CGen {
     std::uint32_t all;
   };
   std::pmr::string params_;
+  std::pmr::vector<ParamEnds> param_ends_;
   // The start of the define lines of the current domain.
   std::pmr::string line_start_;
-  std::pmr::vector<ParamEnds> param_ends_;
 };
 
 }  // namespace declgen

@@ -1,5 +1,3 @@
-#include <algorithm>
-
 #include "gen/emit.h"
 #include "gen/gen.h"
 
@@ -20,7 +18,7 @@ constexpr std::string_view kFixedBlock =
 }  // namespace
 
 bool CGen::referred(std::string_view name) const {
-  return std::ranges::any_of(db_.referred(), [name](Name n) { return n == name; });
+  return db_.is_referred(db_.find_name(name));
 }
 
 // The standard compound domains reg, file and place have their declarations among the facts

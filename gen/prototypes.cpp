@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <charconv>
-#include <string>
 
 #include "gen/emit.h"
 #include "gen/gen.h"
@@ -55,22 +54,33 @@ bool CGen::write_prototypes(const CPred& p) {
   return true;
 }
 
+// The list is written in place in a text as long as it can be: each parameter is its type, its
+// selector with at most "_" and five digits, and a comma.
 void CGen::make_parameter_list(Names domains) {
-  params_.clear();
+  std::size_t bound = 0;
+  for (const Name d : domains) bound += type_text(d).size() + d.size() + 7;
+  params_.resize(bound);
   param_ends_.clear();
   selectors_.reset();
+  char* const begin = params_.data();
+  char* p = begin;
+  const auto put = [&p](std::string_view text) {
+    Output::copy_text(p, text.data(), text.size());
+    p += text.size();
+  };
   for (std::size_t i = 0; i < domains.size(); ++i) {
     const Name d = domains[i];
-    params_ += type_text(d);
-    const auto type_end = static_cast<std::uint32_t>(params_.size());
-    params_ += d.text();
+    put(type_text(d));
+    const auto type_end = static_cast<std::uint32_t>(p - begin);
+    put(d.text());
     if (const std::int16_t k = selectors_.take(d); k >= 0) {
-      char number[8] = {'_'};
-      params_.append(number, std::to_chars(number + 1, number + sizeof number, k).ptr);
+      *p++ = '_';
+      p = std::to_chars(p, begin + bound, k).ptr;
     }
-    if (i + 1 < domains.size()) params_ += ',';
-    param_ends_.push_back({type_end, static_cast<std::uint32_t>(params_.size())});
+    if (i + 1 < domains.size()) *p++ = ',';
+    param_ends_.push_back({type_end, static_cast<std::uint32_t>(p - begin)});
   }
+  params_.resize(static_cast<std::size_t>(p - begin));
 }
 
 // A predicate whose prototypes cannot be written is passed over.

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "base/ascii.h"
 
 #include "gen/emit.h"
@@ -7,27 +9,26 @@ namespace declgen {
 
 // The C type of a field of a list, compound or reference domain is a pointer to its structure:
 // by typedef name once that is written, by structure tag before. Standard domains and plain
-// synonyms are written by value. The text is made once for each of the two and kept; it stays
-// valid until the next call.
-std::string_view CGen::type_text(Name a) {
+// synonyms are written by value. The text is made once for each of the two and kept.
+std::string_view CGen::make_type_text(Name a) {
   NameState& s = state(a);
-  if (s.type_size == 0) {
-    const std::size_t at = types_.size();
-    const Righthand* body = db_.first_dom(a);
-    const bool pointer = body != nullptr && (db_.is_refdom(a) || body->kind != Righthand::basisdom);
-    if (pointer && !s.known) {
-      types_ += "struct ";
-      types_ += a.text();
-      types_ += "_struct *";
-    } else {
-      types_.resize(at + a.size());
-      copy_upper(a.text(), types_.data() + at);
-      types_ += pointer ? " *" : " ";
-    }
-    s.type_at = static_cast<std::uint32_t>(at);
-    s.type_size = static_cast<std::uint16_t>(types_.size() - at);
+  const Righthand* body = db_.first_dom(a);
+  const bool pointer = body != nullptr && (db_.is_refdom(a) || body->kind != Righthand::basisdom);
+  const bool by_tag = pointer && !s.known;
+  const std::string_view before = by_tag ? "struct " : "";
+  const std::string_view after = by_tag ? "_struct *" : pointer ? " *" : " ";
+  const std::size_t size = before.size() + a.size() + after.size();
+  char* const text = static_cast<char*>(arena_.allocate_bytes(size, 1));
+  char* p = std::copy(before.begin(), before.end(), text);
+  if (by_tag) {
+    p = std::copy(a.text().begin(), a.text().end(), p);
+  } else {
+    copy_upper(a.text(), p);
+    p += a.size();
   }
-  return std::string_view(types_).substr(s.type_at, s.type_size);
+  std::copy(after.begin(), after.end(), p);
+  s.type = std::string_view(text, size);
+  return s.type;
 }
 
 void CGen::write_fields(Names args, std::string_view sep) {
@@ -154,7 +155,7 @@ void CGen::write_typedefs() {
         gen_typedef(d, *body);
         NameState& s = state(d);
         s.known = true;
-        s.type_size = 0;  // its type text changes
+        s.type = {};  // its type text changes
       }
     }
   }

@@ -69,11 +69,11 @@ std::string globpred(const GlobPred& g) {
 // The tree in one line, or "FAIL msg@pos" when the parse fails.
 std::string tree(std::string_view text) {
   const std::string source(text);
-  Symbols symbols;
+  Arena arena;
+  Symbols symbols{arena};
   Tokens tokens;
   if (!scan(source, symbols, tokens)) return "LEXICAL ERROR";
   ErrorRecord errors;
-  Arena arena;
   const auto sections = parse(tokens, errors, arena);
   if (!sections) {
     return cat("FAIL ", errors.message(), "@", std::to_string(errors.pos()));
@@ -201,11 +201,11 @@ TEST(ErrorRecord, EntryOffsets) {
       {far, "= expected", -25525, 40010},
   };
   for (const auto& c : cases) {
-    Symbols symbols;
+    Arena arena;
+    Symbols symbols{arena};
     Tokens tokens;
     ASSERT_TRUE(scan(c.text, symbols, tokens));
     ErrorRecord errors;
-    Arena arena;
     EXPECT_FALSE(parse(tokens, errors, arena).has_value());
     EXPECT_EQ(errors.message(), c.message);
     EXPECT_EQ(errors.pos(), c.pos);

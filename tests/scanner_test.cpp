@@ -13,7 +13,8 @@ using test::cat;
 // Renders tokens as "kind@pos" or "kind(text)@pos", for compact expectations.
 std::string render(std::string_view text, bool* ok = nullptr) {
   const std::string source(text);
-  Symbols symbols;
+  Arena arena;
+  Symbols symbols{arena};
   Tokens tokens;
   const bool scanned = static_cast<bool>(scan(source, symbols, tokens));
   if (ok != nullptr) *ok = scanned;
@@ -106,7 +107,8 @@ TEST(Scanner, LexicalErrors) {
       {"\"a\" /* \"", LexError::comment_not_closed, 4},
   };
   for (const auto& e : errors) {
-    Symbols symbols;
+    Arena arena;
+    Symbols symbols{arena};
     Tokens tokens;
     const ScanResult r = scan(e.text, symbols, tokens);
     EXPECT_FALSE(r) << e.text;
@@ -117,7 +119,8 @@ TEST(Scanner, LexicalErrors) {
 
 // Tokens carry the byte offset of their first character; the position is derived from it.
 TEST(Scanner, TokenOffsets) {
-  Symbols symbols;
+  Arena arena;
+  Symbols symbols{arena};
   Tokens tokens;
   const std::string text = "\r\n  Domains /* c */ ab \"s t\"%x\n;";
   ASSERT_TRUE(scan(text, symbols, tokens));
@@ -146,7 +149,8 @@ TEST(Scanner, PositionsWrapAt16Bits) {
 // too long.
 TEST(Scanner, EndsAtTheFirstNul) {
   const std::string text = cat("ab", std::string_view("\0", 1), "\"open ", std::string(300, 'z'));
-  Symbols symbols;
+  Arena arena;
+  Symbols symbols{arena};
   Tokens tokens;
   ASSERT_TRUE(scan(text, symbols, tokens));
   ASSERT_EQ(tokens.size(), 1u);
@@ -154,7 +158,8 @@ TEST(Scanner, EndsAtTheFirstNul) {
 }
 
 TEST(Scanner, EqualIdentifiersShareASymbol) {
-  Symbols symbols;
+  Arena arena;
+  Symbols symbols{arena};
   Tokens t;
   const std::string first = "Abc x abc ABC";
   ASSERT_TRUE(scan(first, symbols, t));
@@ -172,7 +177,8 @@ TEST(Scanner, EqualIdentifiersShareASymbol) {
 // The list starts with room for one token per two characters and grows past it.
 TEST(Scanner, MoreTokensThanFirstRoom) {
   const std::string text(3000, '(');
-  Symbols symbols;
+  Arena arena;
+  Symbols symbols{arena};
   Tokens tokens;
   ASSERT_TRUE(scan(text, symbols, tokens));
   ASSERT_EQ(tokens.size(), 3000u);
@@ -188,7 +194,8 @@ TEST(Scanner, KeywordTable) {
     if (k.text.size() < 2) continue;
     std::string upper(k.text);
     upper[0] = static_cast<char>(upper[0] - 'a' + 'A');
-    Symbols symbols;
+    Arena arena;
+    Symbols symbols{arena};
     Tokens tokens;
     ASSERT_TRUE(scan(upper, symbols, tokens));
     ASSERT_EQ(tokens.size(), 1u);

@@ -27,10 +27,10 @@ struct Asserted {
   }
   Name name(std::string_view text) { return db.name(text); }
   std::string source;
-  Symbols symbols;
+  Arena arena;
+  Symbols symbols{arena};
   Tokens tokens;
   ErrorRecord errors;
-  Arena arena;
   std::optional<DeclSections> tree;
   FactDb db{symbols, arena};
 };
@@ -131,7 +131,8 @@ std::string selectors(Symbols& symbols, Selectors& s,
 }
 
 TEST(Selectors, CountersAndReservedWords) {
-  Symbols symbols;
+  Arena arena;
+  Symbols symbols{arena};
   Selectors s;
   EXPECT_EQ(selectors(symbols, s, {"integer", "integer", "integer", "char", "char", "long"}),
             "integer integer_0 integer_1 char_0 char_1 long_0 ");
