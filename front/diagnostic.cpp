@@ -1,18 +1,18 @@
 #include "front/diagnostic.h"
 
 #include <algorithm>
+#include <span>
 
 #include "front/errors.h"
 
 namespace declgen {
 
 LineColumn line_column(std::string_view text, std::size_t offset) {
+  const std::string_view before = text.substr(0, offset);
   std::uint32_t line = 1;
-  std::size_t line_start = 0;
-  for (std::size_t lf = text.find('\n'); lf < offset; lf = text.find('\n', lf + 1)) {
-    ++line;
-    line_start = lf + 1;
-  }
+  for (const char c : before) line += c == '\n' ? 1 : 0;
+  const std::size_t lf = before.rfind('\n');
+  const std::size_t line_start = lf == std::string_view::npos ? 0 : lf + 1;
   return {line, static_cast<std::uint32_t>(offset - line_start + 1)};
 }
 
@@ -36,7 +36,12 @@ std::string diagnostic(std::string_view path, std::string_view text, std::size_t
   d += '\n';
   d += line;
   d += '\n';
-  for (std::size_t i = start; i < offset; ++i) d += text[i] == '\t' ? '\t' : ' ';
+  // A tab under each tab of the line before the token, a blank under every other byte.
+  const std::size_t caret_at = d.size();
+  d += text.substr(start, offset - start);
+  for (char& c : std::span(d).subspan(caret_at)) {
+    if (c != '\t') c = ' ';
+  }
   d += "^\n";
   return d;
 }

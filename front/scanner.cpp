@@ -40,11 +40,15 @@ constexpr std::array<Class, 256> make_char_class() {
 
 constexpr std::array<Class, 256> char_class = make_char_class();
 
-// The characters that continue an identifier: digits, letters and "_".
-constexpr std::array<bool, 256> identifier_char = [] {
-  std::array<bool, 256> t{};
+// The characters that continue an identifier (digits, letters and "_"), each as the identifier
+// keeps it, with A-Z folded to a-z; 0 for every other character, the end mark included. One
+// lookup both tells whether a character belongs to the identifier and folds it.
+constexpr std::array<char, 256> identifier_char = [] {
+  std::array<char, 256> t{};
   for (std::size_t c = 0; c < 256; ++c) {
-    t[c] = char_class[c] == digit || char_class[c] == lower || char_class[c] == upper || c == '_';
+    const bool continues =
+        char_class[c] == digit || char_class[c] == lower || char_class[c] == upper || c == '_';
+    t[c] = continues ? to_lower(static_cast<char>(c)) : '\0';
   }
   return t;
 }();
@@ -151,12 +155,13 @@ class Scanner {
     char folded[kMaxIdentifier];
     std::size_t n = 0;
     std::uint32_t hash = kHashStart;
+    char c = identifier_char[*p];
     do {
       if (n == kMaxIdentifier) return fail(LexError::identifier_too_long);
-      const char c = to_lower(static_cast<char>(*p++));
       folded[n++] = c;
       hash = hash_step(hash, c);
-    } while (identifier_char[*p]);
+      c = identifier_char[*++p];
+    } while (c != '\0');
     const Name name = symbols_.intern(std::string_view(folded, n), hash);
     if (name.keyword() != 0) {
       emit(start, static_cast<Kind>(name.keyword()));
