@@ -67,22 +67,11 @@ class Output {
   }
 
   // `text` with a-z turned into A-Z.
-  Output& upper(std::string_view text) {
-    while (!text.empty()) {
-      if (used_ == size_) flush();
-      const std::size_t n = std::min(text.size(), size_ - used_);
-      copy_upper(text.substr(0, n), buf_ + used_);
-      used_ += n;
-      text.remove_prefix(n);
-    }
-    return *this;
-  }
+  Output& upper(std::string_view text);
 
-  void flush() {
-    if (used_ == 0) return;
-    sink_.write(std::string_view(buf_, used_));
-    used_ = 0;
-  }
+  // Hands the buffer to the sink. This and the other rare paths are in output.cpp, apart from
+  // the writers that are inlined everywhere.
+  void flush();
 
   // Copies `n` bytes. Names are most of the variable pieces and most names are short: up to 16
   // bytes are copied by two fixed-size copies that overlap in the middle, which the compiler
@@ -107,16 +96,8 @@ class Output {
   static constexpr std::size_t kChunk = 64 * 1024;
 
  private:
-  Output& write_long(std::string_view text) {
-    flush();
-    if (text.size() > size_) {
-      sink_.write(text);
-    } else {
-      std::memcpy(buf_, text.data(), text.size());
-      used_ = text.size();
-    }
-    return *this;
-  }
+  // A text longer than the room left in the buffer.
+  Output& write_long(std::string_view text);
 
   TextSink& sink_;
   std::unique_ptr<char[]> owned_;
