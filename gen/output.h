@@ -43,11 +43,7 @@ class Output {
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
 
-  // Inlined so that the literal pieces of a shape are copied as constants, without a library
-  // call. Measured on the 64 KB inputs, the translation in process takes 10 % less time on the
-  // CHAINS shape with the attribute than without it, 5-7 % less on DOMAINS and ALTS, and 8 % and
-  // 5 % fewer instructions on CHAINS and DOMAINS.
-  [[gnu::always_inline]] Output& operator<<(std::string_view text) {
+  Output& operator<<(std::string_view text) {
     if (text.size() > size_ - used_) return write_long(text);
     copy_text(buf_ + used_, text.data(), text.size());
     used_ += text.size();
@@ -75,8 +71,9 @@ class Output {
 
   // Copies `n` bytes. Names are most of the variable pieces and most names are short: up to 16
   // bytes are copied by two fixed-size copies that overlap in the middle, which the compiler
-  // writes in place, instead of a library call: 9-13 % less time for the translation of the
-  // 64 KB ALTS input, 2-7 % for DOMAINS, measured against memcpy for every length.
+  // writes in place, instead of a library call. Measured against memcpy for every length, the
+  // translation in process takes 16-17 % less time on the 8 KB and 64 KB ALTS inputs, 6-10 % on
+  // DOMAINS and 6-7 % on CHAINS.
   static void copy_text(char* to, const char* from, std::size_t n) {
     if (n >= 8 && n <= 16) {
       std::memcpy(to, from, 8);
