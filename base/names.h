@@ -88,27 +88,14 @@ class Symbols {
 
   // The same for a text whose text_hash is `hash`.
   Name intern(std::string_view text, std::uint32_t hash) {
-    std::size_t i = hash & mask_;
-    for (; slots_[i].index != 0; i = (i + 1) & mask_) {
-      if (slots_[i].hash != hash) continue;
-      const SymbolRecord* r = records_[slots_[i].index - 1];
-      if (r->length == text.size() && same_bytes(r->text(), text.data(), text.size())) {
-        return Name(r);
-      }
-    }
-    return add(text, hash, i);
+    const std::size_t i = slot_of(text, hash);
+    return slots_[i].index != 0 ? Name(records_[slots_[i].index - 1]) : add(text, hash, i);
   }
 
   // The name spelt `text` if the table has it, else the empty Name.
   Name find(std::string_view text) const {
-    const std::uint32_t hash = text_hash(text);
-    for (std::size_t i = hash & mask_; slots_[i].index != 0; i = (i + 1) & mask_) {
-      const SymbolRecord* r = records_[slots_[i].index - 1];
-      if (slots_[i].hash == hash && std::string_view(r->text(), r->length) == text) {
-        return Name(r);
-      }
-    }
-    return Name();
+    const std::size_t i = slot_of(text, text_hash(text));
+    return slots_[i].index != 0 ? Name(records_[slots_[i].index - 1]) : Name();
   }
 
   // Enters `text`, whose text_hash is `hash`, as a keyword with `code` (not 0).
@@ -137,6 +124,18 @@ class Symbols {
       if (a[k] != b[k]) return false;
     }
     return true;
+  }
+
+  // The slot of `text`, whose text_hash is `hash`: the one that holds it, or the free one where
+  // it would go.
+  std::size_t slot_of(std::string_view text, std::uint32_t hash) const {
+    std::size_t i = hash & mask_;
+    for (; slots_[i].index != 0; i = (i + 1) & mask_) {
+      if (slots_[i].hash != hash) continue;
+      const SymbolRecord* r = records_[slots_[i].index - 1];
+      if (r->length == text.size() && same_bytes(r->text(), text.data(), text.size())) break;
+    }
+    return i;
   }
 
   // A text not in the table, whose free slot is `slot`; the table is kept at most half full.

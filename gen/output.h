@@ -65,8 +65,8 @@ class Output {
   // `text` with a-z turned into A-Z.
   Output& upper(std::string_view text);
 
-  // Hands the buffer to the sink. This and the other rare paths are in output.cpp, apart from
-  // the writers that are inlined everywhere.
+  // Hands the buffer to the sink. The rare paths (this one, long texts, upper case) are in
+  // output.cpp, so that the writers inlined everywhere stay small.
   void flush();
 
   // Copies `n` bytes. Names are most of the variable pieces and most names are short: up to 16
