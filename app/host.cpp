@@ -2,9 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,8 +10,9 @@
 #include <cstring>
 #include <vector>
 
-#include "app/replacing_file.h"
 #include "base/ascii.h"
+#include "host/replacing_file.h"
+#include "host/terminal.h"
 
 namespace declgen::host {
 namespace {
@@ -182,32 +181,6 @@ class FileSink final : public TextSink {
   int error_ = 0;
 };
 
-// The terminal mode set by the key wait, for a fatal signal to restore.
-termios saved_terminal;
-volatile sig_atomic_t terminal_changed = 0;
-
-void restore_terminal() {
-  if (terminal_changed) tcsetattr(STDIN_FILENO, TCSANOW, &saved_terminal);
-  terminal_changed = 0;
-}
-
-// Ctrl-Z during the key wait: the terminal as it was, the stop, and on the continue the handler
-// back in place; the interrupted read then sets the mode again.
-extern "C" void on_stop_signal(int sig) {
-  const int saved_errno = errno;
-  restore_terminal();
-  raise_with_default_action(sig);  // stops here until SIGCONT
-  sigset_t only;
-  sigemptyset(&only);
-  sigaddset(&only, sig);
-  sigprocmask(SIG_BLOCK, &only, nullptr);
-  struct sigaction act {};
-  act.sa_handler = on_stop_signal;
-  sigemptyset(&act.sa_mask);
-  sigaction(sig, &act, nullptr);
-  errno = saved_errno;
-}
-
 }  // namespace
 
 void install_signal_handlers() {
@@ -224,61 +197,6 @@ std::optional<std::string> write_file_replacing(const std::string& path,
   if (err == 0) err = file.commit();
   if (err != 0) return std::string(std::strerror(err));
   return std::nullopt;
-}
-
-void wait_for_key() {
-  if (!isatty(STDIN_FILENO) || tcgetpgrp(STDIN_FILENO) != getpgrp()) return;
-  termios saved;
-  if (tcgetattr(STDIN_FILENO, &saved) != 0) return;
-  termios raw = saved;
-  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
-  {
-    const FatalSignalsHeld held;
-    saved_terminal = saved;
-  }
-  struct sigaction stop {
-  }, old_stop{};
-  stop.sa_handler = on_stop_signal;
-  sigemptyset(&stop.sa_mask);  // no SA_RESTART: the read ends with EINTR after a stop
-  sigaction(SIGTSTP, nullptr, &old_stop);
-  const bool catch_stop = old_stop.sa_handler != SIG_IGN;
-  if (catch_stop) sigaction(SIGTSTP, &stop, nullptr);
-
-  unsigned char c = 0;
-  ssize_t n = -1;
-  for (;;) {
-    // After a stop the process may have been continued in the background: then it does not wait.
-    if (tcgetpgrp(STDIN_FILENO) != getpgrp()) break;
-    terminal_changed = 1;
-    tcsetattr(STDIN_FILENO, TCSANOW, &raw);
-    n = read(STDIN_FILENO, &c, 1);
-    if (n < 0 && errno == EINTR) continue;
-    break;
-  }
-  if (n == 1 && c == 0x1b) {
-    // The rest of an escape sequence arrives at once; it belongs to the same key.
-    raw.c_cc[VMIN] = 0;
-    raw.c_cc[VTIME] = 1;
-    tcsetattr(STDIN_FILENO, TCSANOW, &raw);
-    unsigned char rest[16];
-    while (read(STDIN_FILENO, rest, sizeof rest) > 0) {
-    }
-  }
-  {
-    const FatalSignalsHeld held;
-    restore_terminal();
-  }
-  if (catch_stop) sigaction(SIGTSTP, &old_stop, nullptr);
-}
-
-void beep() {
-  const int fd = open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return;
-  const ssize_t n = write(fd, "\a", 1);
-  (void)n;
-  close(fd);
 }
 
 }  // namespace declgen::host

@@ -1,5 +1,6 @@
-// The host platform layer of the driver: command line, file names on a case-sensitive file
-// system, files, and the console.
+// The platform layer of the driver: command line, file names on a case-sensitive file system,
+// reading the input and writing the output file (the terminal and the replacing file are in
+// host/, shared with dotline-draw).
 #pragma once
 
 #include <functional>
@@ -47,14 +48,5 @@ void install_signal_handlers();
 // untouched; a failure returns the reason, an exception passes on.
 std::optional<std::string> write_file_replacing(const std::string& path,
                                                 const std::function<void(TextSink&)>& produce);
-
-// Waits for one key press (no echo; an escape sequence counts as one key) when standard input is
-// a terminal whose foreground process group is this process's group. Returns at once otherwise.
-// The terminal mode is restored on every way out; Ctrl-Z restores it before the stop, and the
-// wait goes on after the continue if the process is still in the foreground.
-void wait_for_key();
-
-// A short beep on the controlling terminal, if there is one.
-void beep();
 
 }  // namespace declgen::host

@@ -11,6 +11,7 @@
 #include "app/host.h"
 #include "app/translate.h"
 #include "front/errors.h"
+#include "host/terminal.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/replacing_file.h"
+#include "host/replacing_file.h"
 #include "dotline.h"
 #include "dotline/hardware.hpp"
 #include "picture.hpp"

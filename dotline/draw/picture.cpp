@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/replacing_file.h"
+#include "host/replacing_file.h"
 
 namespace dotline::draw {
 namespace {

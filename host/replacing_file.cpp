@@ -1,4 +1,4 @@
-#include "app/replacing_file.h"
+#include "host/replacing_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
