@@ -112,7 +112,8 @@ constexpr Command kCommands[] = {
      }},
     {"ega", 1,
      [](const Args& a) -> std::optional<std::string> {
-       hardware().bios(kEgaInfoOffset) = static_cast<uint8_t>(a[0]);
+       // Of the byte only the memory size, bits 5-6, is ever read.
+       DotlineDisplaySetEgaMemory(static_cast<uint16_t>(64 * (((a[0] >> 5) & 3) + 1)));
        return std::nullopt;
      }},
     {"clip", 4,

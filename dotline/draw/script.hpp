@@ -7,7 +7,7 @@
 // far as its command takes arguments; the words after those are counted, not kept.
 //
 //   mode N                video mode := N; display power-on state; full-screen clip window
-//   ega B                 BIOS EGA information byte := low byte of B
+//   ega B                 EGA memory of the BIOS byte 0040:0087 := bits 5-6 of B (00 64 KB)
 //   clip L T R B          clip window, inclusive
 //   rowbytes N            bytes per row of the planar modes (not 0)
 //   pixel X Y C           PutPixel
