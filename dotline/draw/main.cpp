@@ -1,9 +1,9 @@
 // dotline-draw [--png FILE] [--trace] [--pixels] [--] [SCRIPT]
 //
 // Runs a drawing script (a file, or standard input when SCRIPT is absent or "-") against the
-// library on the emulated display, then reports what is in video memory. Exit status 0 after a
-// complete script, 2 after a script error, a bad command line or a file that cannot be read or
-// written.
+// library on the emulated display, then reports what is in video memory; FILE "-" is standard
+// output. Exit status 0 after a complete script, 2 after a script error, a bad command line, a
+// file that cannot be read or written, or when memory ran out.
 #include <fcntl.h>
 #include <unistd.h>
 
