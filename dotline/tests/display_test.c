@@ -1,11 +1,13 @@
 /* The display seen from a C99 program: what the library drew, read back pixel by pixel in a CGA
  * 4-colour, a CGA 2-colour and two planar modes (the last with 64 KB of EGA memory, where the
  * colour folds), and the picture of each, written with DotlineDisplayWritePng and compared byte
- * for byte with the one that dotline-draw writes for the same drawing.
+ * for byte with the one that dotline-draw writes for the same drawing; no signal handler
+ * installed on the way.
  *
  * display_test DOTLINE-DRAW: writes its files in a new folder under $TMPDIR (or /tmp), removed
  * at the end. */
 #define _POSIX_C_SOURCE 200809L
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -146,6 +148,10 @@ static void write_script(FILE* script, const Case* c) {
   }
 }
 
+static const int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXFSZ, SIGPIPE};
+#define kWatchedSignals (sizeof kSignals / sizeof kSignals[0])
+static void (*dispositions[kWatchedSignals])(int);
+
 static int same_files(const char* a, const char* b) {
   FILE* fa = fopen(a, "rb");
   FILE* fb = fopen(b, "rb");
@@ -171,6 +177,12 @@ int main(int argc, char** argv) {
   if (!mkdtemp(dir)) {
     perror(dir);
     return 2;
+  }
+
+  for (size_t i = 0; i < kWatchedSignals; ++i) {
+    struct sigaction action;
+    sigaction(kSignals[i], NULL, &action);
+    dispositions[i] = action.sa_handler;
   }
 
   /* Only the four sizes; the size must be set before the library first draws in mode 15 or
@@ -221,7 +233,14 @@ int main(int argc, char** argv) {
     unlink(script);
   }
 
-  /* No file to write into, and the old picture left where one is. */
+  /* The program owns its signals: writing the pictures has changed no disposition. */
+  for (size_t i = 0; i < kWatchedSignals; ++i) {
+    struct sigaction action;
+    EXPECT(sigaction(kSignals[i], NULL, &action) == 0 && action.sa_handler == dispositions[i],
+           "the disposition of signal %d changed", kSignals[i]);
+  }
+
+  /* No file to write into. */
   char missing[4200];
   snprintf(missing, sizeof missing, "%s/none/picture.png", dir);
   EXPECT(DotlineDisplayWritePng(missing) != 0, "a picture written into a missing folder");
