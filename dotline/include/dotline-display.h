@@ -54,8 +54,9 @@ int DotlineDisplayPixel(uint16_t x, uint16_t y);
  * modes 6 to 12. "-" is the standard output (through stdout, which is flushed). A regular file is
  * written to a new file beside path and renamed over it when complete, so that a failure leaves
  * the old file as it was and no new one; a FIFO or a device is written in place. Installs no
- * signal handler. Returns 0, or an errno value (ENOMEM when memory ran out). In the dotline-png
- * library. */
+ * signal handler: the program owns its signals, and a signal that ends it during the write can
+ * leave the new file behind. Returns 0, or an errno value (ENOMEM when memory ran out, EINVAL for
+ * a null or empty path). In the dotline-png library. */
 int DotlineDisplayWritePng(const char* path);
 
 #ifdef __cplusplus
