@@ -233,6 +233,18 @@ int main(int argc, char** argv) {
     unlink(script);
   }
 
+  /* Power-on is the display's: the library keeps the EGA memory it read at its first need in
+   * mode 16 above, and its bytes per row. */
+  EXPECT(DotlineDisplaySetEgaMemory(256) == 0, "256 KB refused");
+  DotlineSetBytesPerRow(40);
+  DotlineDisplayPowerOn();
+  EXPECT(DotlineDisplayPixel(3, 3) == 0, "power-on left the planes as they were");
+  EXPECT(DotlineBytesPerRow() == 40, "power-on set the bytes per row to %u",
+         (unsigned)DotlineBytesPerRow());
+  PutPixel(3, 3, 5);
+  EXPECT(DotlineDisplayPixel(3, 3) == 15, "colour 5 with 64 KB read before shows as %d",
+         DotlineDisplayPixel(3, 3));
+
   /* The program owns its signals: writing the pictures has changed no disposition. */
   for (size_t i = 0; i < kWatchedSignals; ++i) {
     struct sigaction action;
