@@ -1,5 +1,6 @@
-# Installation: the two tools, the dotline library with its header, the manual pages, a CMake
-# package (find_package(declgen)) with imported targets and declgen_generate(), and dotline.pc.
+# Installation: the two tools, the dotline library with its header, the dotline-png library, the
+# manual pages, a CMake package (find_package(declgen)) with imported targets and
+# declgen_generate(), and dotline.pc and dotline-png.pc.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -13,17 +14,41 @@ install(FILES ${PROJECT_SOURCE_DIR}/man/declgen.1
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 if(TARGET dotline)
-  install(TARGETS dotline dotline_shared EXPORT declgenTargets
+  install(TARGETS dotline dotline_shared dotline_png dotline_png_shared EXPORT declgenTargets
           ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
           LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
           RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  # dotline.h is the C interface; dotline/hardware.hpp gives C++ hosts the emulated machine.
+  # dotline.h is the C interface, dotline-display.h the emulated display seen from C;
+  # dotline/hardware.hpp gives C++ hosts the emulated machine.
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/dotline/include/
           DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
   install(TARGETS dotline-draw EXPORT declgenTargets
           RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${PROJECT_SOURCE_DIR}/man/dotline-draw.1
           DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  # The calls in section 3, one page for each group of them; every other call of a group is a
+  # link to its page.
+  set(DOTLINE_MAN3_PAGES DotlineBindHost.3 PutPixel.3 DrawLine.3 SetGraphicsReg.3 Push8Bytes.3
+                         DotlineSetBytesPerRow.3 DotlineDisplayPowerOn.3)
+  set(DOTLINE_MAN3_LINKS DrawLineHooked.3:DrawLine.3 Pop8Bytes.3:Push8Bytes.3
+                         DotlineBytesPerRow.3:DotlineSetBytesPerRow.3
+                         DotlineDisplaySetEgaMemory.3:DotlineDisplayPowerOn.3
+                         DotlineDisplayWidth.3:DotlineDisplayPowerOn.3
+                         DotlineDisplayHeight.3:DotlineDisplayPowerOn.3
+                         DotlineDisplayColours.3:DotlineDisplayPowerOn.3
+                         DotlineDisplayPixel.3:DotlineDisplayPowerOn.3
+                         DotlineDisplayWritePng.3:DotlineDisplayPowerOn.3)
+  list(TRANSFORM DOTLINE_MAN3_PAGES PREPEND ${PROJECT_SOURCE_DIR}/man/ OUTPUT_VARIABLE man3_files)
+  set(man3_links_dir ${PROJECT_BINARY_DIR}/man3-links)
+  file(MAKE_DIRECTORY ${man3_links_dir})
+  foreach(link IN LISTS DOTLINE_MAN3_LINKS)
+    string(REPLACE ":" ";" link "${link}")
+    list(GET link 0 name)
+    list(GET link 1 page)
+    file(CREATE_LINK ${page} ${man3_links_dir}/${name} SYMBOLIC)
+    list(APPEND man3_files ${man3_links_dir}/${name})
+  endforeach()
+  install(FILES ${man3_files} DESTINATION ${CMAKE_INSTALL_MANDIR}/man3)
 
   # pkg-config: paths relative to the .pc file, so that the installed tree can be moved and
   # `cmake --install --prefix` or DESTDIR give a working file.
@@ -43,7 +68,10 @@ if(TARGET dotline)
     endif()
   endforeach()
   configure_file(${CMAKE_CURRENT_LIST_DIR}/dotline.pc.in ${PROJECT_BINARY_DIR}/dotline.pc @ONLY)
-  install(FILES ${PROJECT_BINARY_DIR}/dotline.pc DESTINATION ${dotline_pc_dir})
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/dotline-png.pc.in ${PROJECT_BINARY_DIR}/dotline-png.pc
+                 @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/dotline.pc ${PROJECT_BINARY_DIR}/dotline-png.pc
+          DESTINATION ${dotline_pc_dir})
 endif()
 
 install(EXPORT declgenTargets NAMESPACE declgen:: FILE declgenTargets.cmake
@@ -61,7 +89,11 @@ install(FILES ${PROJECT_BINARY_DIR}/declgenConfig.cmake
 
 # The manual pages must render without a single warning from man.
 if(DECLGEN_TESTS)
-  foreach(page declgen.1 dotline-draw.1)
+  set(man_pages declgen.1)
+  if(TARGET dotline)
+    list(APPEND man_pages dotline-draw.1 ${DOTLINE_MAN3_PAGES})
+  endif()
+  foreach(page IN LISTS man_pages)
     add_test(NAME man.${page}
              COMMAND bash ${PROJECT_SOURCE_DIR}/man/check-page ${PROJECT_SOURCE_DIR}/man/${page})
     set_tests_properties(man.${page} PROPERTIES SKIP_RETURN_CODE 77)

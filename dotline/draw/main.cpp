@@ -1,23 +1,25 @@
 // dotline-draw [--png FILE] [--trace] [--pixels] [--] [SCRIPT]
 //
 // Runs a drawing script (a file, or standard input when SCRIPT is absent or "-") against the
-// library on the emulated display, then reports what is in video memory. Exit status 0 after a
-// complete script, 2 after a script error, a bad command line or a file that cannot be read or
-// written.
+// library on the emulated display, then reports what is in video memory; FILE "-" is standard
+// output. Exit status 0 after a complete script, 2 after a script error, a bad command line, a
+// file that cannot be read or written, or when memory ran out.
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "host/replacing_file.h"
+#include "dotline-display.h"
 #include "dotline.h"
 #include "dotline/hardware.hpp"
+#include "host/replacing_file.h"
 #include "picture.hpp"
 #include "script.hpp"
 
@@ -29,7 +31,7 @@ constexpr char kHelp[] =
     "Runs a drawing script (SCRIPT, or standard input when it is absent or \"-\") against the\n"
     "dotline library on an emulated CGA/EGA/VGA display, then reports video memory.\n"
     "\n"
-    "  --png FILE, --png=FILE  write the visible screen as a PNG picture\n"
+    "  --png FILE, --png=FILE  write the visible screen as a PNG picture (\"-\": standard output)\n"
     "  --trace                 print the calls of the host's routines while the script runs\n"
     "  --pixels                list every pixel whose colour is not 0\n"
     "  --                      end of the options\n"
@@ -98,10 +100,7 @@ class LineReader {
   int error_ = 0;
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  declgen::host::install_fatal_signal_handlers();
+int run(int argc, char** argv) {
   std::optional<std::string> png_path, script_path;
   bool trace = false, pixels = false, options = true;
   for (int i = 1; i < argc; ++i) {
@@ -131,6 +130,10 @@ int main(int argc, char** argv) {
       return usage("unknown option '" + arg + "'");
     }
   }
+  if (png_path == "-" && (pixels || trace)) {
+    return usage(std::string("--png - writes the picture to standard output; ") +
+                 (pixels ? "--pixels" : "--trace") + " cannot go with it");
+  }
   const std::string path = script_path.value_or("-");
   const std::string name = path == "-" ? "<stdin>" : path;
   int fd = STDIN_FILENO;
@@ -152,14 +155,29 @@ int main(int argc, char** argv) {
   if (reader.error() != 0) return fail(name + ": " + std::strerror(reader.error()));
   if (fd != STDIN_FILENO) close(fd);
 
-  const dotline::EmulatedHardware& hw = dotline::hardware();
-  const uint16_t mode = dotline::draw::video_mode();
   if (png_path) {
-    std::string error;
-    if (!dotline::draw::write_png(hw, mode, DotlineBytesPerRow(), *png_path, error)) {
-      return fail(error);
+    std::cout.flush();
+    if (const int err = DotlineDisplayWritePng(png_path->c_str())) {
+      if (err == ENOMEM) return fail("out of memory");
+      const std::string what = *png_path == "-" ? "standard output" : *png_path;
+      return fail("cannot write " + what + ": " + std::strerror(err));
     }
   }
-  if (pixels) dotline::draw::list_pixels(hw, mode, DotlineBytesPerRow(), std::cout);
+  if (pixels) {
+    dotline::draw::list_pixels(dotline::hardware(), dotline::draw::video_mode(),
+                               DotlineBytesPerRow(), std::cout);
+  }
   return finish();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  declgen::host::install_fatal_signal_handlers();
+  try {
+    return run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    // Whatever was being written has been removed on the way out; the old file stays.
+    return fail("out of memory");
+  }
 }

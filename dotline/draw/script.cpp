@@ -4,11 +4,10 @@
 #include <array>
 #include <optional>
 #include <string>
-#include <vector>
 
+#include "dotline-display.h"
 #include "dotline.h"
 #include "dotline/hardware.hpp"
-#include "picture.hpp"
 
 namespace dotline::draw {
 namespace {
@@ -21,12 +20,12 @@ struct HostVariables {
 HostVariables host;
 std::ostream* trace_out = nullptr;
 
+// The picture of the host's current mode, as the library sees the mode.
 void full_screen_clip() {
-  const ScreenSize size = screen_size(host.video_mode);
   host.clip_left = 0;
   host.clip_top = 0;
-  host.clip_right = static_cast<uint16_t>(size.width - 1);
-  host.clip_bottom = static_cast<uint16_t>(size.height - 1);
+  host.clip_right = static_cast<uint16_t>(DotlineDisplayWidth() - 1);
+  host.clip_bottom = static_cast<uint16_t>(DotlineDisplayHeight() - 1);
 }
 
 // The horizontal-line routine writes the planes itself, past the graphics controller: the clipped
@@ -52,13 +51,24 @@ void host_hook() {
   if (trace_out) *trace_out << "hook\n";
 }
 
-std::optional<uint16_t> parse_number(std::string_view word) {
+// A number of a script: decimal, with an optional leading "-", or hexadecimal after "0x". It
+// must fit in 16 bits, unsigned (up to 65535) or signed (down to -32768); a negative number is
+// taken as its 16-bit pattern.
+enum class NumberError { kMalformed, kRange };
+struct Number {
+  uint16_t value = 0;
+  std::optional<NumberError> error;
+};
+
+Number parse_number(std::string_view word) {
+  constexpr uint32_t kOver = 0x10000;  // any value above 65535 stays at this
   uint32_t value = 0;
+  bool negative = false;
   if (word.starts_with("0x")) {
     word.remove_prefix(2);
-    if (word.empty()) return std::nullopt;
+    if (word.empty()) return {0, NumberError::kMalformed};
     for (char ch : word) {
-      int digit;
+      uint32_t digit;
       if (ch >= '0' && ch <= '9') {
         digit = ch - '0';
       } else if (ch >= 'a' && ch <= 'f') {
@@ -66,20 +76,21 @@ std::optional<uint16_t> parse_number(std::string_view word) {
       } else if (ch >= 'A' && ch <= 'F') {
         digit = ch - 'A' + 10;
       } else {
-        return std::nullopt;
+        return {0, NumberError::kMalformed};
       }
-      value = (value * 16 + digit) & 0xFFFF;
+      value = std::min(value * 16 + digit, kOver);
     }
-    return static_cast<uint16_t>(value);
+  } else {
+    negative = word.starts_with('-');
+    if (negative) word.remove_prefix(1);
+    if (word.empty()) return {0, NumberError::kMalformed};
+    for (char ch : word) {
+      if (ch < '0' || ch > '9') return {0, NumberError::kMalformed};
+      value = std::min(value * 10 + static_cast<uint32_t>(ch - '0'), kOver);
+    }
   }
-  const bool negative = word.starts_with('-');
-  if (negative) word.remove_prefix(1);
-  if (word.empty()) return std::nullopt;
-  for (char ch : word) {
-    if (ch < '0' || ch > '9') return std::nullopt;
-    value = (value * 10 + (ch - '0')) & 0xFFFF;
-  }
-  return static_cast<uint16_t>(negative ? 0x10000 - value : value);
+  if (negative ? value > 0x8000 : value > 0xFFFF) return {0, NumberError::kRange};
+  return {static_cast<uint16_t>(negative ? (0x10000 - value) & 0xFFFF : value), std::nullopt};
 }
 
 using Args = std::array<uint16_t, 5>;
@@ -94,14 +105,15 @@ struct Command {
 constexpr Command kCommands[] = {
     {"mode", 1,
      [](const Args& a) -> std::optional<std::string> {
+       DotlineDisplayPowerOn();
        host.video_mode = a[0];
-       hardware().power_on();
        full_screen_clip();
        return std::nullopt;
      }},
     {"ega", 1,
      [](const Args& a) -> std::optional<std::string> {
-       hardware().bios(kEgaInfoOffset) = static_cast<uint8_t>(a[0]);
+       // Of the byte only the memory size, bits 5-6, is ever read.
+       DotlineDisplaySetEgaMemory(static_cast<uint16_t>(64 * (((a[0] >> 5) & 3) + 1)));
        return std::nullopt;
      }},
     {"clip", 4,
@@ -154,50 +166,71 @@ std::string quoted(std::string_view what, std::string_view word) {
   return text;
 }
 
+// The words of a line, one at a time, so that a line is never split further than it is read.
+class Words {
+ public:
+  explicit Words(std::string_view line) : rest_(line) {}
+  bool next(std::string_view& word) {
+    size_t i = 0;
+    while (i < rest_.size() && is_blank(rest_[i])) ++i;
+    if (i == rest_.size()) return false;
+    size_t end = i;
+    while (end < rest_.size() && !is_blank(rest_[end])) ++end;
+    word = rest_.substr(i, end - i);
+    rest_.remove_prefix(end);
+    return true;
+  }
+
+ private:
+  std::string_view rest_;
+};
+
 }  // namespace
 
 std::optional<std::string> run_line(std::string_view line) {
-  line = line.substr(0, line.find('#'));
-  std::vector<std::string_view> words;
-  for (size_t i = 0; i < line.size();) {
-    if (is_blank(line[i])) {
-      ++i;
-      continue;
-    }
-    const size_t start = i;
-    while (i < line.size() && !is_blank(line[i])) ++i;
-    words.push_back(line.substr(start, i - start));
-  }
-  if (words.empty()) return std::nullopt;
+  Words words(line.substr(0, line.find('#')));
+  std::string_view word;
+  if (!words.next(word)) return std::nullopt;
 
   const auto command = std::find_if(std::begin(kCommands), std::end(kCommands),
-                                    [&](const Command& c) { return c.name == words[0]; });
-  if (command == std::end(kCommands)) return quoted("unknown command ", words[0]);
-  if (words.size() - 1 != command->arity) {
+                                    [&](const Command& c) { return c.name == word; });
+  if (command == std::end(kCommands)) return quoted("unknown command ", word);
+  // The arguments are converted as they come; a wrong count is reported before a bad number,
+  // and words beyond the count are only counted.
+  Args args{};
+  std::optional<std::string> bad_number;
+  size_t count = 0;
+  for (; words.next(word); ++count) {
+    if (count >= command->arity || bad_number) continue;
+    const Number n = parse_number(word);
+    if (n.error == NumberError::kMalformed) {
+      bad_number = quoted("malformed number ", word);
+    } else if (n.error == NumberError::kRange) {
+      bad_number = quoted("number out of range ", word);
+      *bad_number += " (-32768 to 65535)";
+    }
+    args[count] = n.value;
+  }
+  if (count != command->arity) {
     std::string message = quoted("", command->name);
     message += " takes ";
     message += std::to_string(command->arity);
     message += command->arity == 1 ? " argument" : " arguments";
     message += ", got ";
-    message += std::to_string(words.size() - 1);
+    message += std::to_string(count);
     return message;
   }
-  Args args{};
-  for (size_t i = 0; i < command->arity; ++i) {
-    const std::optional<uint16_t> n = parse_number(words[1 + i]);
-    if (!n) return quoted("malformed number ", words[1 + i]);
-    args[i] = *n;
-  }
+  if (bad_number) return bad_number;
   return command->run(args);
 }
 
 void bind_host(std::ostream* trace) {
   trace_out = trace;
   host.video_mode = 18;
-  full_screen_clip();
   const DotlineHost binding{&host.clip_left,  &host.clip_top, &host.clip_right, &host.clip_bottom,
                             &host.video_mode, &host_hline,    &host_hook};
   DotlineBindHost(&binding);
+  full_screen_clip();
 }
 
 std::string_view without_cr(std::string_view line) {

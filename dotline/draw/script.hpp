@@ -2,11 +2,12 @@
 //
 // A script has one command a line (a CR before the LF of a line end is dropped); blank lines and
 // text from "#" to the end of a line are ignored; words are separated by blanks or tabs. Numbers
-// are decimal, with an optional leading
-// "-", or hexadecimal after "0x"; each is taken modulo 65536.
+// are decimal, with an optional leading "-", or hexadecimal after "0x"; each is 16-bit, from
+// -32768 to 65535, a negative one taken as its 16-bit pattern. A line is split into words only as
+// far as its command takes arguments; the words after those are counted, not kept.
 //
 //   mode N                video mode := N; display power-on state; full-screen clip window
-//   ega B                 BIOS EGA information byte := low byte of B
+//   ega B                 EGA memory of the BIOS byte 0040:0087 := bits 5-6 of B (00 64 KB)
 //   clip L T R B          clip window, inclusive
 //   rowbytes N            bytes per row of the planar modes (not 0)
 //   pixel X Y C           PutPixel

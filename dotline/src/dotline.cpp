@@ -2,6 +2,7 @@
 #include "dotline.h"
 
 #include "dotline/hardware.hpp"
+#include "instance.hpp"
 #include "primitives.hpp"
 
 namespace dotline {
@@ -13,11 +14,11 @@ namespace {
 // stored in the library); the instance is initialized at compile time.
 EmulatedHardware machine;
 constinit Primitives<EmulatedHardware> instance(machine, nullptr);
+}  // namespace
 
 Primitives<EmulatedHardware>& library() {
   return instance;
 }
-}  // namespace
 
 EmulatedHardware& hardware() {
   return machine;

@@ -36,6 +36,8 @@ class Primitives {
   void bind(const DotlineHost* host) { host_ = complete_host(host); }
   void set_bytes_per_row(uint16_t bytes) { bytes_per_row_ = bytes; }
   uint16_t bytes_per_row() const { return bytes_per_row_; }
+  // The host's video mode as the next call will read it.
+  uint16_t video_mode() const { return *host_.video_mode; }
 
   void put_pixel(uint16_t x, uint16_t y, uint16_t colour) {
     if (!inside(x, y)) return;

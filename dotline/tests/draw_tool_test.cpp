@@ -101,7 +101,7 @@ TEST(DrawTool, TraceAndPlanarListing) {
                            "line\t3 10 0 10 0x1234\n"
                            "  hooked 1 1 1 1 2\n"
                            "pixel -1 0 9\n"
-                           "pixel 65537 3 0xa\n"
+                           "pixel 0x0001 3 0xa\n"
                            "line 5 -1 7 -1 3");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
@@ -135,6 +135,8 @@ TEST(DrawTool, ListingsFollowMemoryOrder) {
        "0 0 3\n2 0 6\n3 1 6\n"},
       {"pixel 639 479 1\npixel 640 0 1\nclip 10 10 20 20\npixel 9 10 1\npixel 10 10 2\n",
        "10 10 2\n639 479 1\n"},
+      // The ends of the 16-bit range: -32768 is x 32768, at offset 4096 of the planes.
+      {"clip 0 0 65535 -1\npixel -32768 0 0xFFFF\n", "128 51 15\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
@@ -160,7 +162,13 @@ TEST(DrawTool, ScriptErrorsStopTheRun) {
       {"pixel 1 2 +3\n", "1: error: malformed number '+3'\n"},
       {"pixel 1 2 -0x3\n", "1: error: malformed number '-0x3'\n"},
       {"rowbytes 0\n", "1: error: rowbytes must not be 0\n"},
-      {"rowbytes 0x10000\n", "1: error: rowbytes must not be 0\n"},
+      // 16 bits, unsigned or signed, and nothing beyond; the count comes before the numbers.
+      {"pixel 65536 0 1\n", "1: error: number out of range '65536' (-32768 to 65535)\n"},
+      {"line 0 0 -32769 1 1\n", "1: error: number out of range '-32769' (-32768 to 65535)\n"},
+      {"rowbytes 0x10000\n", "1: error: number out of range '0x10000' (-32768 to 65535)\n"},
+      {"greg 0x00000000000000000001\nmode 99999999999999999999999\n",
+       "2: error: number out of range '99999999999999999999999' (-32768 to 65535)\n"},
+      {"pixel 1 2 3x 4\n", "1: error: 'pixel' takes 3 arguments, got 4\n"},
       // A CR LF line end is a line end; any other CR is part of the line, shown as \r.
       {"pixel 1 1 1\r\n\r\nbogus\r\n", "3: error: unknown command 'bogus'\n"},
       {"pixel 1 2 3\r\r\n", "1: error: malformed number '3\\r'\n"},
@@ -191,8 +199,8 @@ TEST(DrawTool, ScriptErrorsStopTheRun) {
 }
 
 TEST(DrawTool, FilesAndArgumentsThatFail) {
-  for (const std::string args :
-       {"--png /nonexistent/dir/a.png", "--png", "--png=", "--colour", "-x", "a.draw b.draw"}) {
+  for (const std::string args : {"--png /nonexistent/dir/a.png", "--png", "--png=", "--colour",
+                                 "-x", "a.draw b.draw", "--png - --pixels", "--trace --png=-"}) {
     SCOPED_TRACE(args);
     const Outcome run = draw(args, "pixel 0 0 1\n");
     EXPECT_EQ(run.status, 2);
@@ -309,6 +317,54 @@ TEST(DrawTool, PngShowsTheScreenInItsPalette) {
     EXPECT_EQ(picture->height, c.height);
     for (const Spot& s : c.spots) EXPECT_EQ(picture->at(s.x, s.y), s.rgb) << s.x << ", " << s.y;
   }
+}
+
+// "--png -" is the picture on standard output, the same bytes as in a file, and nothing else.
+TEST(DrawTool, PngOnStandardOutput) {
+  const ScratchDir scratch;
+  const std::string& dir = scratch.path();
+  ASSERT_FALSE(dir.empty());
+  const std::string script = std::string(DOTLINE_EXAMPLES) + "/cga4.draw";
+  const Outcome to_stdout = shell("cd '" + dir + "' && DRAW --png - '" + script + "'");
+  EXPECT_EQ(to_stdout.status, 0);
+  EXPECT_EQ(to_stdout.err, "");
+  EXPECT_EQ(to_stdout.out.substr(0, 8), "\x89PNG\r\n\x1a\n");
+  EXPECT_TRUE(to_stdout.out == slurp(std::string(DOTLINE_EXAMPLES) + "/cga4.png"));
+  EXPECT_EQ(shell("ls -A '" + dir + "'").out, "") << "no file named -";
+
+  const Outcome closed = shell("DRAW --png - '" + script + "' >&-");
+  EXPECT_EQ(closed.status, 2);
+  EXPECT_EQ(closed.err, "dotline-draw: cannot write standard output: Bad file descriptor\n");
+}
+
+// A script line is split only as far as its command takes arguments, and running out of memory
+// is a plain failure that leaves the old picture.
+TEST(DrawTool, LongLinesUnderAMemoryLimit) {
+#ifdef DOTLINE_SANITIZED
+  GTEST_SKIP() << "the sanitizers reserve more address space than the limit";
+#endif
+  if (shell("command -v prlimit").status != 0) GTEST_SKIP() << "no prlimit";
+  const ScratchDir scratch;
+  const std::string& dir = scratch.path();
+  ASSERT_FALSE(dir.empty());
+  const std::string png = dir + "/old.png";
+  const std::string old_picture = slurp(std::string(DOTLINE_EXAMPLES) + "/ega16.png");
+  std::ofstream(png, std::ios::binary) << old_picture;
+  const std::string limited = "prlimit --as=268435456 DRAW --png '" + png + "'";
+
+  // 50 MB of words after a command that takes five.
+  const Outcome counted =
+      shell("{ printf 'line'; yes ' 1' | head -n 25000000 | tr -d '\\n'; echo; } | " + limited);
+  EXPECT_EQ(counted.status, 2);
+  EXPECT_EQ(counted.err, "<stdin>:1: error: 'line' takes 5 arguments, got 25000000\n");
+
+  // A line longer than the memory allowed.
+  const Outcome out_of_memory =
+      shell("{ echo 'pixel 1 1 1'; head -c 300000000 /dev/zero | tr '\\0' x; } | " + limited);
+  EXPECT_EQ(out_of_memory.status, 2);
+  EXPECT_EQ(out_of_memory.err, "dotline-draw: out of memory\n");
+  EXPECT_TRUE(slurp(png) == old_picture) << "the old picture changed";
+  EXPECT_EQ(shell("ls -A '" + dir + "'").out, "old.png\n");
 }
 
 // The shipped example pictures are what their scripts draw now.
