@@ -57,6 +57,7 @@ install(FILES ${PROJECT_BINARY_DIR}/declgenConfig.cmake
               ${PROJECT_BINARY_DIR}/declgenConfigVersion.cmake
               ${CMAKE_CURRENT_LIST_DIR}/declgen-functions.cmake
               ${CMAKE_CURRENT_LIST_DIR}/declgen-run.cmake
+              ${CMAKE_CURRENT_LIST_DIR}/declgen-run.sh
         DESTINATION ${DECLGEN_INSTALL_CMAKEDIR})
 
 # The manual pages must render without a single warning from man.
