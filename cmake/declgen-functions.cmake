@@ -106,9 +106,8 @@ function(declgen_generate target)
     list(APPEND headers "${header}")
     add_custom_command(
       OUTPUT "${out}" "${header}"
-      COMMAND /bin/sh "${_DECLGEN_RUN_SHELL}" "${CMAKE_COMMAND}" "-DDECLGEN=$<TARGET_FILE:${tool}>"
-              "-DINPUT=${src}" "-DDIR=${dir}" "-DNAME=${name}" "-DTARGET=${target}"
-              "-DWARNINGS_AS_ERRORS=${werror}"
+      COMMAND /bin/sh "${_DECLGEN_RUN_SHELL}" "${CMAKE_COMMAND}" "$<TARGET_FILE:${tool}>" "${src}"
+              "${dir}" "${name}" "${target}" ${werror}
       DEPENDS "${src}" ${tool} "${_DECLGEN_RUN_SCRIPT}" "${_DECLGEN_RUN_SHELL}"
       COMMENT "declgen: ${name}.C from ${file}"
       VERBATIM)

@@ -31,11 +31,10 @@ macro(check what)
   endif()
 endmacro()
 
-# The step as the custom command of declgen_generate runs it; further arguments are passed on
-# (-DWARNINGS_AS_ERRORS=ON).
-macro(step_command var tool input name)
-  set(${var} COMMAND /bin/sh "${STEP}" "${CMAKE_COMMAND}" "-DDECLGEN=${tool}" "-DINPUT=${input}"
-                     "-DDIR=${out}" "-DNAME=${name}" "-DTARGET=step-test" ${ARGN})
+# The step as the custom command of declgen_generate runs it.
+macro(step_command var tool input name werror)
+  set(${var} COMMAND /bin/sh "${STEP}" "${CMAKE_COMMAND}" "${tool}" "${input}" "${out}" "${name}"
+                     step-test ${werror})
 endmacro()
 
 function(staging_left var)
@@ -62,7 +61,7 @@ if(MODE STREQUAL "concurrent")
   file(WRITE "${WORK}/src/broken.pro" "domains\n d = integer\n e = (\n")
 
   # The C file that one run alone makes.
-  step_command(once "${DECLGEN}" "${WORK}/src/shapes.pro" SHAPES)
+  step_command(once "${DECLGEN}" "${WORK}/src/shapes.pro" SHAPES OFF)
   execute_process(${once} RESULT_VARIABLE rc ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "a single run failed: ${err}")
@@ -79,7 +78,7 @@ if(MODE STREQUAL "concurrent")
         # The commands of one execute_process run at the same time (as a pipeline).
         set(commands "")
         foreach(i RANGE 1 ${width})
-          step_command(one "${DECLGEN}" "${WORK}/src/${source}.pro" ${name})
+          step_command(one "${DECLGEN}" "${WORK}/src/${source}.pro" ${name} OFF)
           list(APPEND commands ${one})
         endforeach()
         execute_process(${commands} RESULTS_VARIABLE results OUTPUT_QUIET ERROR_VARIABLE err)
@@ -193,7 +192,7 @@ esac
     file(WRITE "${out}/BROKEN.C" "/* stale */\n")
     string(REGEX REPLACE " .*" "" fake_kind "${kind}")
     set(ENV{FAKE} ${fake_kind})
-    step_command(step "${tool}" "${source}" BROKEN "-DWARNINGS_AS_ERRORS=${werror}")
+    step_command(step "${tool}" "${source}" BROKEN ${werror})
     execute_process(${step} RESULT_VARIABLE rc OUTPUT_VARIABLE shown ERROR_VARIABLE shown)
     set(shown "\n${shown}")
     if(NOT lines STREQUAL "-")
