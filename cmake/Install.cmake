@@ -1,5 +1,6 @@
-# Installation: the two tools, the dotline library with its header, the manual pages, a CMake
-# package (find_package(declgen)) with imported targets and declgen_generate(), and dotline.pc.
+# Installation: the two tools, the dotline library with its header, the manual pages (the two
+# tools' and the declaration file's), a CMake package (find_package(declgen)) with imported
+# targets and declgen_generate(), and dotline.pc.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -11,6 +12,8 @@ install(TARGETS declgen EXPORT declgenTargets
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/man/declgen.1
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PROJECT_SOURCE_DIR}/man/declgen-pro.5
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man5)
 
 if(TARGET dotline)
   install(TARGETS dotline dotline_shared EXPORT declgenTargets
@@ -62,9 +65,13 @@ install(FILES ${PROJECT_BINARY_DIR}/declgenConfig.cmake
 
 # The manual pages must render without a single warning from man.
 if(DECLGEN_TESTS)
-  foreach(page declgen.1 dotline-draw.1)
+  foreach(page declgen.1 declgen-pro.5 dotline-draw.1)
     add_test(NAME man.${page}
              COMMAND bash ${PROJECT_SOURCE_DIR}/man/check-page ${PROJECT_SOURCE_DIR}/man/${page})
     set_tests_properties(man.${page} PROPERTIES SKIP_RETURN_CODE 77)
   endforeach()
+  # The declaration file's page shows what declgen makes of its examples: exactly that.
+  add_test(NAME man.declgen-pro.5.examples
+           COMMAND bash ${PROJECT_SOURCE_DIR}/man/check-examples
+                   ${PROJECT_SOURCE_DIR}/man/declgen-pro.5 $<TARGET_FILE:declgen>)
 endif()
