@@ -27,6 +27,10 @@ lock() {
   { command exec 9>>"$1/lock"; } 2>/dev/null && flock -n 9 && [ "$1/lock" -ef /dev/fd/9 ]
 }
 
+command -v flock >/dev/null 2>&1 || {
+  echo "$input: error: $name.C not made: the step needs flock (util-linux)" >&2
+  exit 1
+}
 mkdir -p "$dir" || {
   echo "$input: error: $name.C not made: the folder $dir cannot be made" >&2
   exit 1
