@@ -210,6 +210,12 @@ esac
       file(READ "${out}/BROKEN.C" got)
       check("${kind}: BROKEN.C is not the new one" NOT got STREQUAL "/* stale */\n")
       check("${kind}: no BROKEN.h" EXISTS "${out}/BROKEN.h")
+      # The wrapper: its guard from the target and the name, the generated file included.
+      file(STRINGS "${out}/BROKEN.h" wrapper)
+      check("${kind}: BROKEN.h lacks its guard:\n${wrapper}"
+            "#ifndef DECLGEN_STEP_TEST_BROKEN_H" IN_LIST wrapper)
+      check("${kind}: BROKEN.h does not include BROKEN.C:\n${wrapper}"
+            "#include \"BROKEN.C\"" IN_LIST wrapper)
       string(FIND "${shown}" ": error: " at)
       check("${kind}: an error is shown:\n${shown}" at EQUAL -1)
     else()
