@@ -1,6 +1,7 @@
 # Installation: the two tools, the dotline library with its header, the dotline-png library, the
-# manual pages, a CMake package (find_package(declgen)) with imported targets and
-# declgen_generate(), and dotline.pc and dotline-png.pc.
+# manual pages (the tools', the library calls' and the declaration file's), a CMake package
+# (find_package(declgen)) with imported targets and declgen_generate(), and dotline.pc and
+# dotline-png.pc.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -12,6 +13,8 @@ install(TARGETS declgen EXPORT declgenTargets
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/man/declgen.1
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PROJECT_SOURCE_DIR}/man/declgen-pro.5
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man5)
 
 if(TARGET dotline)
   install(TARGETS dotline dotline_shared dotline_png dotline_png_shared EXPORT declgenTargets
@@ -85,11 +88,12 @@ install(FILES ${PROJECT_BINARY_DIR}/declgenConfig.cmake
               ${PROJECT_BINARY_DIR}/declgenConfigVersion.cmake
               ${CMAKE_CURRENT_LIST_DIR}/declgen-functions.cmake
               ${CMAKE_CURRENT_LIST_DIR}/declgen-run.cmake
+              ${CMAKE_CURRENT_LIST_DIR}/declgen-run.sh
         DESTINATION ${DECLGEN_INSTALL_CMAKEDIR})
 
 # The manual pages must render without a single warning from man.
 if(DECLGEN_TESTS)
-  set(man_pages declgen.1)
+  set(man_pages declgen.1 declgen-pro.5)
   if(TARGET dotline)
     list(APPEND man_pages dotline-draw.1 ${DOTLINE_MAN3_PAGES})
   endif()
@@ -98,4 +102,8 @@ if(DECLGEN_TESTS)
              COMMAND bash ${PROJECT_SOURCE_DIR}/man/check-page ${PROJECT_SOURCE_DIR}/man/${page})
     set_tests_properties(man.${page} PROPERTIES SKIP_RETURN_CODE 77)
   endforeach()
+  # The declaration file's page shows what declgen makes of its examples: exactly that.
+  add_test(NAME man.declgen-pro.5.examples
+           COMMAND bash ${PROJECT_SOURCE_DIR}/man/check-examples
+                   ${PROJECT_SOURCE_DIR}/man/declgen-pro.5 $<TARGET_FILE:declgen>)
 endif()

@@ -1,90 +1,125 @@
-# Build step of declgen_generate: cmake -DDECLGEN=<exe> -DINPUT=<file> -DDIR=<dir> -DNAME=<NAME>
-#   -P declgen-run.cmake
+# The translation of the build step of declgen_generate, run by declgen-run.sh as
 #
-# Translates INPUT into DIR/NAME.C. Each run works in a staging folder of its own under DIR,
-# with a random name and held by a lock: INPUT is copied there as NAME.PRO and `declgen NAME` runs
-# there, so that runs at the same time (two builds of one tree, a build and an editor's indexer)
-# never touch each other's files.
+#   cmake -DDECLGEN=<exe> -DINPUT=<file> -DDIR=<dir> -DNAME=<NAME> -DTARGET=<target>
+#         -DWARNINGS_AS_ERRORS=ON|OFF -DSTAGE=<staging folder> -P declgen-run.cmake
 #
-# declgen's exit status is 0 also after a syntax error or when its input is missing, so success
-# is exit status 0, the screen's last line "NAME.C Generated" and the staged NAME.C. That file
-# then replaces DIR/NAME.C by a rename, whole and at once. A run that does not translate removes
-# DIR/NAME.C, so that no stale file outlives a broken source; it shows declgen's diagnostics at
-# the start of a line, with the staged copy's name replaced by INPUT's absolute path (so that
-# editors and build-log parsers find the place), and fails.
-foreach(var DECLGEN INPUT DIR NAME)
+# in a staging folder that declgen-run.sh made and holds the lock of, and removes afterwards.
+# INPUT is copied there as NAME.PRO and `declgen NAME` runs there.
+#
+# Success is declgen's exit status 0 with the staged NAME.C present, and no warning when
+# WARNINGS_AS_ERRORS is on. The staged NAME.C and the wrapper NAME.h then replace DIR's by renames,
+# whole and at once. declgen's standard error (its warnings and errors, three lines each, and its
+# one-line messages) is shown with the staged copy's name replaced by INPUT's absolute path, at
+# the start of a line, so that editors and build-log parsers find the place. A run that does not
+# translate also removes DIR/NAME.C, so that no stale file outlives a broken source, and ends with
+# one line that names INPUT and says why. The verdict goes to standard output for
+# declgen-run.sh; this script itself ends with status 0 unless the step is called wrongly.
+foreach(var DECLGEN INPUT DIR NAME TARGET STAGE)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "declgen-run.cmake: ${var} not set")
   endif()
 endforeach()
 get_filename_component(input "${INPUT}" ABSOLUTE)
+set(verdict_made "declgen-run: made")
 
-# The staging folder: a fresh name, and the lock to prove that no other run has it.
-file(MAKE_DIRECTORY "${DIR}")
-foreach(attempt RANGE 100)
-  string(RANDOM LENGTH 12 ALPHABET "abcdefghijklmnopqrstuvwxyz0123456789" tag)
-  set(stage "${DIR}/.declgen-${NAME}-${tag}")
-  if(EXISTS "${stage}")
-    continue()
+# Ends the run as failed: what declgen said, the closing line, the verdict.
+macro(_declgen_fail why)
+  file(REMOVE "${DIR}/${NAME}.C")
+  if(NOT shown STREQUAL "")
+    message(NOTICE "${shown}")
   endif()
-  file(MAKE_DIRECTORY "${stage}")
-  file(LOCK "${stage}" DIRECTORY GUARD PROCESS RESULT_VARIABLE locked TIMEOUT 0)
-  if(locked EQUAL 0)
-    break()
-  endif()
-  unset(stage)
-endforeach()
-if(NOT DEFINED stage)
-  message(FATAL_ERROR "declgen-run.cmake: no staging folder could be made in ${DIR}")
+  message(NOTICE "${input}: error: ${NAME}.C not made: ${why}")
+  message(STATUS "declgen-run: failed")
+  return()
+endmacro()
+set(shown "")
+
+file(COPY_FILE "${input}" "${STAGE}/${NAME}.PRO" RESULT copied)
+if(NOT copied EQUAL 0)
+  _declgen_fail("it cannot be read: ${copied}")
 endif()
-
-file(COPY_FILE "${input}" "${stage}/${NAME}.PRO")
 # No standard input: declgen waits for a key after a syntax error only on a terminal.
 execute_process(
   COMMAND "${DECLGEN}" "${NAME}"
-  WORKING_DIRECTORY "${stage}"
+  WORKING_DIRECTORY "${STAGE}"
   INPUT_FILE /dev/null
   RESULT_VARIABLE status
   OUTPUT_VARIABLE screen
   ERROR_VARIABLE errors)
 
-set(done "\n${NAME}.C Generated")
-string(LENGTH "${done}" done_length)
-string(LENGTH "${screen}" screen_length)
-set(tail "")
-if(screen_length GREATER_EQUAL done_length)
-  math(EXPR from "${screen_length} - ${done_length}")
-  string(SUBSTRING "${screen}" ${from} -1 tail)
-endif()
-if(status STREQUAL "0" AND tail STREQUAL done AND EXISTS "${stage}/${NAME}.C")
-  file(RENAME "${stage}/${NAME}.C" "${DIR}/${NAME}.C")
-  file(REMOVE_RECURSE "${stage}")
+# declgen's diagnostics begin with the name of the file as it opened it, the staged copy's, and
+# its one-line messages name it after "declgen: ". Both get INPUT's absolute path. (The name is
+# matched as a regular expression: its special characters are escaped; the path goes in after.)
+string(REGEX REPLACE "([][.*+?^$(){}|\\\\])" "\\\\\\1" name_pattern "${NAME}")
+string(ASCII 1 mark)
+string(REGEX REPLACE "\n${name_pattern}\\.PRO:([0-9]+:[0-9]+: )" "\n${mark}:\\1" shown
+       "\n${errors}")
+string(REGEX REPLACE "\ndeclgen: ${name_pattern}\\.PRO: " "\ndeclgen: ${mark}: " shown
+       "${shown}")
+string(REGEX MATCH "\n${mark}:[0-9]+:[0-9]+: warning: " warned "${shown}")
+string(REPLACE "${mark}" "${input}" shown "${shown}")
+string(REGEX REPLACE "^\n" "" shown "${shown}")
+string(REGEX REPLACE "\n+$" "" shown "${shown}")
+
+if(status STREQUAL "0" AND EXISTS "${STAGE}/${NAME}.C")
+  if(WARNINGS_AS_ERRORS AND NOT warned STREQUAL "")
+    _declgen_fail("declgen warned, and the warnings are errors (WARNINGS_AS_ERRORS)")
+  endif()
+  # The wrapper that sources include: NAME.C as C, with the DOS keywords defined away.
+  string(TOUPPER "DECLGEN_${TARGET}_${NAME}_H" guard)
+  string(REGEX REPLACE "[^A-Z0-9_]" "_" guard "${guard}")
+  string(REPLACE "*/" "* /" named "${input}")  # (a path cannot end the comment)
+  file(WRITE "${STAGE}/${NAME}.h" "\
+/* Generated by declgen_generate from ${named}: do not edit.
+ * It includes ${NAME}.C, which declgen wrote from the same file. */
+#ifndef ${guard}
+#define ${guard}
+
+/* The prototypes of ${NAME}.C carry the DOS keywords far, cdecl and pascal. */
+#ifndef far
+#define far
+#endif
+#ifndef cdecl
+#define cdecl
+#endif
+#ifndef pascal
+#define pascal
+#endif
+
+#ifdef __cplusplus
+extern \"C\" {
+#endif
+
+#include \"${NAME}.C\"
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
+")
+  file(RENAME "${STAGE}/${NAME}.h" "${DIR}/${NAME}.h")
+  file(RENAME "${STAGE}/${NAME}.C" "${DIR}/${NAME}.C")
+  # The warnings, if any.
+  if(NOT shown STREQUAL "")
+    message(NOTICE "${shown}")
+  endif()
+  message(STATUS "${verdict_made}")
   return()
 endif()
 
-file(REMOVE "${DIR}/${NAME}.C")
-file(REMOVE_RECURSE "${stage}")
-
-# declgen's diagnostics begin with the name of the file as it opened it: the staged copy's.
-if(NOT errors STREQUAL "")
-  string(REPLACE "\n${NAME}.PRO:" "\n${input}:" shown "\n${errors}")
-  string(REGEX REPLACE "^\n" "" shown "${shown}")
-else()
+if(shown STREQUAL "")
   # A declgen without diagnostics: its screen report.
   string(REGEX REPLACE "^\n+" "" shown "${screen}")
+  string(REGEX REPLACE "\n+$" "" shown "${shown}")
 endif()
-string(REGEX REPLACE "\n+$" "" shown "${shown}")
-if(NOT shown STREQUAL "")
-  message(NOTICE "${shown}")
-endif()
-
-if(status STREQUAL "1")
-  set(why "lexical error")
-elseif(status STREQUAL "0" AND screen MATCHES "Parsing aborted")
-  set(why "syntax error")
-elseif(status STREQUAL "0")
-  set(why "declgen wrote no file")
+if(status STREQUAL "0")
+  set(why "declgen wrote no ${NAME}.C")
+elseif(status STREQUAL "1")
+  set(why "the source has an error")
+elseif(status STREQUAL "2")
+  set(why "declgen could not do its work")
 else()
   set(why "declgen ended with: ${status}")
 endif()
-message(FATAL_ERROR "${NAME}.C not made from ${input}: ${why}")
+_declgen_fail("${why}")
