@@ -127,12 +127,11 @@ esac
   file(WRITE "${WORK}/src/broken.pro" "domains\n d = integer\n e = (\n")
   set(abs "${WORK}/src/broken.pro")
 
-  # case | declgen | the lines expected at the start of a line of the output (the real declgen's
-  # depend on whether it writes diagnostics yet)
+  # case | declgen | the lines expected at the start of a line of the output
   set(cases
     "syntax|${WORK}/fake-declgen|${abs}:3:6: error: Syntax error in d_alternative\n e = (\n     ^\n"
     "lexical|${WORK}/fake-declgen|${abs}:2:3: error: comment not closed\n\t /* open\n\t ^\n"
-    "real|${DECLGEN}|")
+    "real|${DECLGEN}|${abs}:3:6: error: Syntax error in d_alternative\n e = (\n     ^\n")
   foreach(c IN LISTS cases)
     string(REPLACE "|" ";" parts "${c}")
     list(GET parts 0 kind)
@@ -155,7 +154,9 @@ esac
     if(kind STREQUAL "lexical")
       string(FIND "${shown}" "lexical error" at)
       check("${kind}: does not name the lexical error:\n${shown}" at GREATER -1)
-    else()
+    elseif(kind STREQUAL "syntax")
+      # (The real declgen's syntax and lexical errors share exit status 1: its diagnostic above
+      # says which.)
       string(FIND "${shown}" "syntax error" at)
       check("${kind}: does not name the syntax error:\n${shown}" at GREATER -1)
     endif()

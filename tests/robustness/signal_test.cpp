@@ -341,7 +341,7 @@ TEST_F(KeyWait, StopAndContinue) {
   ASSERT_TRUE(term.read_until(">> Parsing aborted", 5000)) << term.screen();
   const std::optional<int> done = term.next_state(5000);
   ASSERT_TRUE(done);
-  EXPECT_TRUE(WIFEXITED(*done) && WEXITSTATUS(*done) == 0) << *done;
+  EXPECT_TRUE(WIFEXITED(*done) && WEXITSTATUS(*done) == 1) << *done;
   EXPECT_TRUE(term.cooked());
 }
 
@@ -352,7 +352,7 @@ TEST_F(KeyWait, BackgroundDoesNotWait) {
   ASSERT_TRUE(term.ready());
   const std::optional<int> done = term.next_state(5000);
   ASSERT_TRUE(done) << "declgen is still running";
-  EXPECT_TRUE(WIFEXITED(*done) && WEXITSTATUS(*done) == 0) << "status " << *done;
+  EXPECT_TRUE(WIFEXITED(*done) && WEXITSTATUS(*done) == 1) << "status " << *done;
   EXPECT_TRUE(term.read_until(">> Parsing aborted", 2000)) << term.screen();
   EXPECT_TRUE(term.cooked());
 }
