@@ -92,8 +92,8 @@ void wait_for_key(const char* prompt) {
     terminal_changed = 1;
     tcsetattr(STDIN_FILENO, TCSANOW, &raw);
     if (prompting && !prompt_open) {
+      prompt_open = 1;  // before the write: a signal in between still ends the line
       write_all(STDERR_FILENO, prompt, prompt_size);
-      prompt_open = 1;
     }
     n = read(STDIN_FILENO, &c, 1);
     if (n < 0 && errno == EINTR) continue;

@@ -283,18 +283,17 @@ TEST_F(Fault, KilledWhileWritingLeavesTheOldFile) {
 
   // SIGKILL as soon as the temporary file has received its first bytes.
   bool seen = false;
-  const RunResult r =
-      robust::run(DECLGEN_BIN, RunOptions{dir, {"name"}, {}, false, {}}, [&](pid_t pid) {
-        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        while (!seen && std::chrono::steady_clock::now() < give_up) {
-          for (const std::string& t : temporaries(dir)) {
-            struct stat st;
-            if (stat((dir + "/" + t).c_str(), &st) == 0 && st.st_size > 0) seen = true;
-          }
-          if (!seen) std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        kill(pid, SIGKILL);
-      });
+  const RunResult r = robust::run(DECLGEN_BIN, robust::in_dir(dir, {"name"}), [&](pid_t pid) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!seen && std::chrono::steady_clock::now() < give_up) {
+      for (const std::string& t : temporaries(dir)) {
+        struct stat st;
+        if (stat((dir + "/" + t).c_str(), &st) == 0 && st.st_size > 0) seen = true;
+      }
+      if (!seen) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    kill(pid, SIGKILL);
+  });
   ASSERT_TRUE(r.started) << r.why_not;
   ASSERT_TRUE(seen) << "the temporary file never grew";
   ASSERT_EQ(r.signal, SIGKILL) << "declgen ended before it was killed (status " << r.status << ")";
