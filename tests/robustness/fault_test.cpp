@@ -528,6 +528,11 @@ TEST_F(Fault, LookUpWithoutFileDescriptors) {
   o.open_files = 3;
   const RunResult r = robust::run(DECLGEN_BIN, o);
   ASSERT_TRUE(r.started) << r.why_not;
+  if (r.status == 127 && r.err.find("error while loading shared libraries") != std::string::npos) {
+    GTEST_SKIP() << "a dynamically linked declgen (a sanitizer build) cannot start with three "
+                    "descriptors: "
+                 << r.err;
+  }
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "declgen: .: Too many open files\n");
