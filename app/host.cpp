@@ -31,33 +31,70 @@ std::string join(const std::string& dir, std::string_view entry) {
 
 enum class Want { directory, file, anything };
 
-bool is_kind(const std::string& path, Want want) {
+// What is at `path`, if anything; `error` is set when that cannot be told (a directory on the way
+// that cannot be searched, a loop of links).
+struct Entry {
+  bool exists = false, directory = false;
+  int error = 0;
+};
+
+Entry entry_at(const std::string& path, Want want) {
   struct stat st;
-  if (want == Want::anything) return lstat(path.c_str(), &st) == 0;
-  if (stat(path.c_str(), &st) != 0) return false;
-  return want == Want::directory ? S_ISDIR(st.st_mode) : !S_ISDIR(st.st_mode);
+  if ((want == Want::anything ? lstat(path.c_str(), &st) : stat(path.c_str(), &st)) == 0) {
+    return {true, S_ISDIR(st.st_mode), 0};
+  }
+  if (errno == ENOENT || errno == ENOTDIR) return {};
+  return {false, false, errno};
+}
+
+bool is_kind(const Entry& e, Want want) {
+  return e.exists && (want == Want::anything || e.directory == (want == Want::directory));
 }
 
 // The entry of `dir` named `entry`: the exact name if it is of the kind wanted, else the first in
-// byte order of those that differ from it only in the case of A-Z.
-std::optional<std::string> find_entry(const std::string& dir, std::string_view entry, Want want) {
+// byte order of those that differ from it only in the case of A-Z. Not found: ENOENT, or EISDIR
+// when a file was wanted and only a directory has the name. A directory that cannot be read is an
+// error of its own, never "not found".
+Found find_entry(const std::string& dir, std::string_view entry, Want want) {
   const std::string exact = join(dir, entry);
-  if (is_kind(exact, want)) return exact;
-  DIR* d = opendir(dir.empty() ? "." : dir.c_str());
-  if (d == nullptr) return std::nullopt;
+  const Entry e = entry_at(exact, want);
+  if (e.error != 0) return {exact, e.error};
+  if (is_kind(e, want)) return {exact, 0};
+  bool directory_seen = e.directory;
+  const std::string where = dir.empty() ? "." : dir;
+  DIR* d = opendir(where.c_str());
+  if (d == nullptr) {
+    if (errno == ENOENT || errno == ENOTDIR) return {exact, ENOENT};
+    return {where, errno};
+  }
   std::optional<std::string> best;
-  while (const dirent* e = readdir(d)) {
-    const std::string_view n = e->d_name;
+  int error = 0;
+  for (;;) {
+    errno = 0;
+    const dirent* entry_read = readdir(d);
+    if (entry_read == nullptr) {
+      error = errno;
+      break;
+    }
+    const std::string_view n = entry_read->d_name;
     if (!same_ignoring_case(n, entry) || (best && n >= std::string_view(*best))) continue;
-    if (is_kind(join(dir, n), want)) best = std::string(n);
+    // A name that cannot be looked at (a loop of links) is not a match.
+    const Entry candidate = entry_at(join(dir, n), want);
+    if (is_kind(candidate, want)) {
+      best = std::string(n);
+    } else if (candidate.directory) {
+      directory_seen = true;
+    }
   }
   closedir(d);
-  if (!best) return std::nullopt;
-  return join(dir, *best);
+  if (error != 0) return {where, error};
+  if (best) return {join(dir, *best), 0};
+  return {exact, want == Want::file && directory_seen ? EISDIR : ENOENT};
 }
 
-// Resolves the directory part of `name`; `last` receives the final component.
-std::string resolve_dirs(std::string_view name, std::string_view& last) {
+// Resolves the directory part of `name` (a directory that is not found is taken by its name, and
+// the look-up below it finds nothing); `last` receives the final component.
+Found resolve_dirs(std::string_view name, std::string_view& last) {
   std::vector<std::string_view> parts;
   std::size_t start = 0;
   for (std::size_t i = 0; i <= name.size(); ++i) {
@@ -67,6 +104,7 @@ std::string resolve_dirs(std::string_view name, std::string_view& last) {
     }
   }
   std::string dir = !name.empty() && is_separator(name[0]) ? "/" : "";
+  last = parts.back();
   for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
     const std::string_view p = parts[i];
     if (p.empty()) continue;
@@ -74,10 +112,11 @@ std::string resolve_dirs(std::string_view name, std::string_view& last) {
       dir = join(dir, p);
       continue;
     }
-    dir = find_entry(dir, p, Want::directory).value_or(join(dir, p));
+    Found found = find_entry(dir, p, Want::directory);
+    if (found.error != 0 && found.error != ENOENT) return found;
+    dir = found.error == 0 ? std::move(found.path) : join(dir, p);
   }
-  last = parts.back();
-  return dir;
+  return {dir, 0};
 }
 
 }  // namespace
@@ -110,17 +149,21 @@ std::string with_extension(std::string_view name, std::string_view ext) {
   return to_upper(result);
 }
 
-std::optional<std::string> find_input(std::string_view name) {
+Found find_input(std::string_view name) {
   std::string_view last;
-  const std::string dir = resolve_dirs(name, last);
-  if (last.empty()) return std::nullopt;
-  return find_entry(dir, last, Want::file);
+  const Found dir = resolve_dirs(name, last);
+  if (dir.error != 0) return dir;
+  if (last.empty()) return {dir.path, ENOENT};
+  return find_entry(dir.path, last, Want::file);
 }
 
-std::string output_path(std::string_view name) {
+Found output_path(std::string_view name) {
   std::string_view last;
-  const std::string dir = resolve_dirs(name, last);
-  return find_entry(dir, last, Want::anything).value_or(join(dir, last));
+  const Found dir = resolve_dirs(name, last);
+  if (dir.error != 0) return dir;
+  Found found = find_entry(dir.path, last, Want::anything);
+  if (found.error == ENOENT) return {join(dir.path, last), 0};
+  return found;
 }
 
 std::optional<std::string> read_file(const std::string& path, std::size_t limit, std::string& bytes,

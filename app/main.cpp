@@ -18,6 +18,8 @@ namespace {
 using namespace declgen;
 
 constexpr char kUsage[] = "usage: declgen NAME\n";
+// On standard error during the key wait after a syntax error, when that is a terminal.
+constexpr char kKeyPrompt[] = "Press any key to continue";
 constexpr char kHelp[] =
     "Translates the declaration sections of NAME.PRO into the C declarations of NAME.C.\n"
     "NAME may have a directory part; an extension is replaced; both names are composed in\n"
@@ -76,17 +78,25 @@ int run(int argc, char** argv) {
     return fail("name too long (63 characters at most): " + arg);
   }
 
-  const auto in_path = host::find_input(in_name);
-  if (!in_path) {
-    show("File " + arg + " not found");
-    if (arg.empty()) {
-      // On a terminal the usage goes below the screen text, which ends without a line break.
-      std::fflush(stdout);
-      if (isatty(STDERR_FILENO)) std::fputc('\n', stderr);
-      std::fputs(kUsage, stderr);
-    }
-    return 0;
+  const host::Found in = host::find_input(in_name);
+  if (in.error != 0 && in.error != ENOENT && in.error != EISDIR) {
+    return fail(in.path + ": " + std::strerror(in.error));
   }
+  if (in.error != 0) {
+    show("File " + arg + " not found");
+    int status = 2;
+    if (!flush_screen(status)) return status;
+    // On a terminal the line on standard error goes below the screen text, which ends without a
+    // line break.
+    if (isatty(STDERR_FILENO)) std::fputc('\n', stderr);
+    if (arg.empty()) {
+      std::fputs(kUsage, stderr);
+    } else {
+      std::fprintf(stderr, "declgen: %s: %s\n", in_name.c_str(), std::strerror(in.error));
+    }
+    return status;
+  }
+  const std::string* in_path = &in.path;
   std::string bytes;
   bool too_large = false;
   if (auto err = host::read_file(*in_path, kMaxSourceBytes - 1, bytes, too_large)) {
@@ -108,20 +118,23 @@ int run(int argc, char** argv) {
       if (t.has_report()) {
         if (!flush_screen(status)) return status;
         report(t.diagnostic(source_path(*in_path)));
-        host::wait_for_key();
+        host::wait_for_key(kKeyPrompt);
       }
       show(kParsingAborted);
       if (!flush_screen(status)) return status;
       host::beep();
-      return 0;
+      return 1;
     case Outcome::bad_flow_pattern:
-      return fail(t.message());
+      fail(t.message());
+      return 1;
     case Outcome::generated:
       break;
   }
   // Nothing is written once the screen has failed.
   if (!flush_screen(status)) return status;
-  const std::string out_path = host::output_path(out_name);
+  const host::Found out = host::output_path(out_name);
+  if (out.error != 0) return fail(out.path + ": " + std::strerror(out.error));
+  const std::string& out_path = out.path;
   if (auto err = host::write_file_replacing(out_path, [&](TextSink& sink) { t.generate(sink); })) {
     return fail("cannot write " + out_name + ": " + *err);
   }

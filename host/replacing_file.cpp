@@ -9,26 +9,104 @@
 namespace declgen::host {
 namespace {
 
-// What a fatal signal has to undo before the process ends: the temporary file being written,
+// What an ending signal has to undo before the process ends: the temporary file being written,
 // and whatever the program asked for.
 const char* volatile temp_path = nullptr;
 void (*volatile undo_hook)() = nullptr;
 
-constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGXFSZ};
+// The signals whose default action ends the process, SIGKILL and SIGSTOP aside; the real-time
+// signals are added at run time.
+constexpr int kEndingSignals[] = {
+    SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1, SIGSEGV,
+    SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGIO
+    SIGIO,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+};
 
-sigset_t fatal_set() {
+// The signals that an instruction raises in the process itself. They are never held back (a
+// fault while blocked would end the process without the handler), and after the cleanup they go
+// on to the handler that was there before, such as a sanitizer's, which reports the fault.
+constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+
+bool is_fault(int sig) {
+  for (const int f : kFaultSignals) {
+    if (sig == f) return true;
+  }
+  return false;
+}
+
+// The handlers in place before ours, for the fault signals.
+struct sigaction previous[sizeof kFaultSignals / sizeof kFaultSignals[0]];
+
+template <typename F>
+void for_each_ending_signal(F f) {
+  for (const int sig : kEndingSignals) f(sig);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) f(sig);
+}
+
+sigset_t ending_set() {
   sigset_t set;
   sigemptyset(&set);
-  for (const int sig : kFatalSignals) sigaddset(&set, sig);
+  for_each_ending_signal([&](int sig) { sigaddset(&set, sig); });
   return set;
 }
 
+// Hands a fault signal on to the handler that was there before ours; false when that was the
+// default action.
+bool hand_on(int sig, siginfo_t* info, void* context) {
+  for (std::size_t i = 0; i < sizeof kFaultSignals / sizeof kFaultSignals[0]; ++i) {
+    if (kFaultSignals[i] != sig) continue;
+    const struct sigaction before = previous[i];
+    if ((before.sa_flags & SA_SIGINFO) == 0 &&
+        (before.sa_handler == SIG_DFL || before.sa_handler == SIG_IGN)) {
+      return false;
+    }
+    // Out of the way first: a fault that comes again goes straight to it.
+    sigaction(sig, &before, nullptr);
+    if ((before.sa_flags & SA_SIGINFO) != 0) {
+      before.sa_sigaction(sig, info, context);
+    } else {
+      before.sa_handler(sig);
+    }
+    return true;
+  }
+  return false;
+}
+
 // Async-signal-safe calls only.
-extern "C" void on_fatal_signal(int sig) {
-  if (const char* path = temp_path) unlink(path);
+extern "C" void on_ending_signal(int sig, siginfo_t* info, void* context) {
+  const int saved_errno = errno;
+  if (const char* path = temp_path) {
+    unlink(path);
+    temp_path = nullptr;
+  }
   if (void (*undo)() = undo_hook) undo();
+  if (is_fault(sig) && hand_on(sig, info, context)) {
+    errno = saved_errno;
+    return;
+  }
   raise_with_default_action(sig);
   _exit(128 + sig);
+}
+
+// A stack for the handler when the program has none of its own, so that a stack overflow still
+// cleans up.
+alignas(16) char signal_stack[64 * 1024];
+
+void ensure_signal_stack() {
+  stack_t now;
+  if (sigaltstack(nullptr, &now) != 0 || (now.ss_flags & SS_DISABLE) == 0) return;
+  stack_t ours{};
+  ours.ss_sp = signal_stack;
+  ours.ss_size = sizeof signal_stack;
+  sigaltstack(&ours, nullptr);
 }
 
 }  // namespace
@@ -47,19 +125,29 @@ void raise_with_default_action(int sig) {
 
 void install_fatal_signal_handlers(void (*undo)()) {
   undo_hook = undo;
-  struct sigaction act {};
-  act.sa_handler = on_fatal_signal;
-  act.sa_mask = fatal_set();
-  for (const int sig : kFatalSignals) {
-    struct sigaction old {};
-    if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
-    sigaction(sig, &act, nullptr);
-  }
+  ensure_signal_stack();
   signal(SIGPIPE, SIG_DFL);
+  struct sigaction act {};
+  act.sa_sigaction = on_ending_signal;
+  act.sa_flags = SA_SIGINFO | SA_ONSTACK;
+  act.sa_mask = ending_set();
+  for_each_ending_signal([&](int sig) {
+    struct sigaction old {};
+    if (sigaction(sig, nullptr, &old) != 0) return;
+    if ((old.sa_flags & SA_SIGINFO) == 0 && old.sa_handler == SIG_IGN) return;
+    // A signal that cannot be caught here (one reserved by a debugger, say) is left as it is.
+    if (sigaction(sig, &act, nullptr) != 0) return;
+    for (std::size_t i = 0; i < sizeof kFaultSignals / sizeof kFaultSignals[0]; ++i) {
+      if (kFaultSignals[i] == sig) previous[i] = old;
+    }
+  });
 }
 
 FatalSignalsHeld::FatalSignalsHeld() {
-  const sigset_t set = fatal_set();
+  sigset_t set = ending_set();
+  for (const int sig : kFaultSignals) sigdelset(&set, sig);
+  sigdelset(&set, SIGTRAP);
+  sigdelset(&set, SIGSYS);
   sigprocmask(SIG_BLOCK, &set, &old_);
 }
 
@@ -68,6 +156,24 @@ FatalSignalsHeld::~FatalSignalsHeld() {
 }
 
 ReplacingFile::ReplacingFile(const std::string& path) : path_(path) {
+  // What is there now: a FIFO or a device is written in place (a reader may wait on it, and a
+  // device node is not ours to replace); a directory or a socket cannot take the file. Anything
+  // else, a symbolic link included, is replaced.
+  struct stat st;
+  if (lstat(path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) {
+      errno = EISDIR;
+      return;
+    }
+    if (S_ISSOCK(st.st_mode)) {
+      errno = ENXIO;  // what open(2) says of a socket
+      return;
+    }
+    if (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) {
+      open_in_place();
+      if (in_place_) return;  // fd() < 0 when it could not be opened, errno telling why
+    }
+  }
   const std::size_t slash = path.rfind('/');
   const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
   temp_ = path.substr(0, base);
@@ -83,7 +189,6 @@ ReplacingFile::ReplacingFile(const std::string& path) : path_(path) {
   }
   // The permissions of the regular file replaced (or named by the link replaced), else those of
   // a newly created file.
-  struct stat st;
   mode_t mode;
   if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
     mode = st.st_mode & 07777 & ~static_cast<mode_t>(S_ISUID | S_ISGID);
@@ -98,6 +203,29 @@ ReplacingFile::ReplacingFile(const std::string& path) : path_(path) {
     fd_ = -1;
     errno = err;
   }
+}
+
+void ReplacingFile::open_in_place() {
+  // Without blocking, so that a FIFO that no one reads is an error (ENXIO) at once rather than a
+  // wait; the writes then block as usual.
+  const int fd = open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+  in_place_ = true;
+  if (fd < 0) return;
+  struct stat st;
+  const int flags = fcntl(fd, F_GETFL);
+  if (fstat(fd, &st) != 0 || flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    const int err = errno;
+    close(fd);
+    errno = err;
+    return;
+  }
+  if (!S_ISFIFO(st.st_mode) && !S_ISCHR(st.st_mode) && !S_ISBLK(st.st_mode)) {
+    // Replaced by something else since it was looked at: that is replaced in turn.
+    close(fd);
+    in_place_ = false;
+    return;
+  }
+  fd_ = fd;
 }
 
 ReplacingFile::~ReplacingFile() {
@@ -138,7 +266,7 @@ int ReplacingFile::commit() {
     err = errno;
   }
   fd_ = -1;
-  if (err != 0) return err;
+  if (err != 0 || in_place_) return err;
   const FatalSignalsHeld held;
   if (rename(temp_.c_str(), path_.c_str()) != 0) return errno;
   temp_path = nullptr;

@@ -9,10 +9,15 @@
 
 namespace declgen::host {
 
-// Makes SIGINT, SIGTERM, SIGHUP and SIGXFSZ (those not ignored when the program started) remove
-// the temporary file of the ReplacingFile being written, call `undo` (async-signal-safe work
-// only; may be null), and then end the process by the same signal, so that the shell and make see
-// the usual status. SIGPIPE gets its default action.
+// Makes every signal whose default action ends the process (all but SIGKILL and SIGSTOP of them,
+// the real-time signals included) remove the temporary file of the ReplacingFile being written,
+// call `undo` (async-signal-safe work only; may be null), and then end the process by the same
+// signal, so that the shell and make see the usual status. A signal ignored when the program
+// started stays ignored, except SIGPIPE, which is set to its default action first; a signal whose
+// handler cannot be installed is left as it is. SIGSEGV, SIGBUS, SIGFPE and SIGILL go on, after
+// the cleanup, to the handler that was there before (a sanitizer's, say), if there was one.
+// Without this call a ReplacingFile works all the same, only a signal then leaves its temporary
+// file.
 void install_fatal_signal_handlers(void (*undo)() = nullptr);
 
 // From a signal handler: `sig` again with its default action and unblocked, which ends or stops
@@ -20,7 +25,8 @@ void install_fatal_signal_handlers(void (*undo)() = nullptr);
 // Async-signal-safe.
 void raise_with_default_action(int sig);
 
-// Holds the fatal signals back for its lifetime, so that a handler never sees state half set.
+// Holds the ending signals back for its lifetime, so that a handler never sees state half set
+// (those that an instruction raises, such as SIGSEGV, excepted: they cannot wait).
 class FatalSignalsHeld {
  public:
   FatalSignalsHeld();
@@ -39,6 +45,11 @@ class FatalSignalsHeld {
 // and set-group-ID dropped), else those of a newly created file. Until commit() succeeds, the
 // destructor (or a fatal signal) removes it; its name is recorded with the fatal signals held, so
 // that no signal finds a file without its name. One at a time.
+//
+// Where `path` is a FIFO or a device, the file is opened and written in place instead, and
+// commit() only closes it; a FIFO that no process reads is an error at once (ENXIO), not a wait.
+// Where it is a directory (EISDIR) or a socket (ENXIO), fd() is -1 from the start. A symbolic
+// link is replaced, whatever it names.
 class ReplacingFile {
  public:
   explicit ReplacingFile(const std::string& path);
@@ -58,6 +69,9 @@ class ReplacingFile {
   int fd_ = -1;
   std::FILE* stream_ = nullptr;
   bool recorded_ = false;
+  bool in_place_ = false;  // a FIFO or a device, written where it is
+
+  void open_in_place();
 };
 
 }  // namespace declgen::host

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <string>
 
 #include "host/replacing_file.h"
 
@@ -15,6 +17,22 @@ namespace {
 // The terminal mode set by the key wait, for a fatal signal to restore.
 termios saved_terminal;
 volatile sig_atomic_t terminal_changed = 0;
+// Whether the key wait's prompt is on standard error, the cursor after it.
+volatile sig_atomic_t prompt_open = 0;
+
+void write_all(int fd, const char* text, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = write(fd, text, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    text += n;
+    size -= static_cast<std::size_t>(n);
+  }
+}
+
+bool in_foreground(int fd) {
+  return isatty(fd) && tcgetpgrp(fd) == getpgrp();
+}
 
 // Ctrl-Z during the key wait: the terminal as it was, the stop, and on the continue the handler
 // back in place; the interrupted read then sets the mode again.
@@ -38,10 +56,16 @@ extern "C" void on_stop_signal(int sig) {
 void restore_terminal() {
   if (terminal_changed) tcsetattr(STDIN_FILENO, TCSANOW, &saved_terminal);
   terminal_changed = 0;
+  // A prompt left open (a signal, a stop) is ended by a line break, for what the shell writes.
+  if (prompt_open) write_all(STDERR_FILENO, "\n", 1);
+  prompt_open = 0;
 }
 
-void wait_for_key() {
-  if (!isatty(STDIN_FILENO) || tcgetpgrp(STDIN_FILENO) != getpgrp()) return;
+void wait_for_key(const char* prompt) {
+  if (!in_foreground(STDIN_FILENO)) return;
+  // The prompt, on a standard error that is a terminal this process may write to.
+  const bool prompting = prompt != nullptr && in_foreground(STDERR_FILENO);
+  const std::size_t prompt_size = prompting ? std::strlen(prompt) : 0;
   termios saved;
   if (tcgetattr(STDIN_FILENO, &saved) != 0) return;
   termios raw = saved;
@@ -67,6 +91,10 @@ void wait_for_key() {
     if (tcgetpgrp(STDIN_FILENO) != getpgrp()) break;
     terminal_changed = 1;
     tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+    if (prompting && !prompt_open) {
+      prompt_open = 1;  // before the write: a signal in between still ends the line
+      write_all(STDERR_FILENO, prompt, prompt_size);
+    }
     n = read(STDIN_FILENO, &c, 1);
     if (n < 0 && errno == EINTR) continue;
     break;
@@ -82,16 +110,34 @@ void wait_for_key() {
   }
   {
     const FatalSignalsHeld held;
+    if (prompt_open) {
+      // Blanks over the prompt, the cursor back at the start of its line.
+      std::string clear(prompt_size + 2, ' ');
+      clear.front() = clear.back() = '\r';
+      write_all(STDERR_FILENO, clear.data(), clear.size());
+      prompt_open = 0;
+    }
     restore_terminal();
   }
   if (catch_stop) sigaction(SIGTSTP, &old_stop, nullptr);
 }
 
 void beep() {
-  const int fd = open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  const int fd = open("/dev/tty", O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return;
-  const ssize_t n = write(fd, "\a", 1);
-  (void)n;
+  // From the terminal's foreground process group only, the test of the key wait. The group may
+  // change between the test and the write: with SIGTTOU ignored and without blocking, the write
+  // can neither stop the process nor hold it.
+  if (tcgetpgrp(fd) == getpgrp()) {
+    struct sigaction ignore {
+    }, old{};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    const bool ignoring = sigaction(SIGTTOU, &ignore, &old) == 0;
+    const ssize_t n = write(fd, "\a", 1);
+    (void)n;
+    if (ignoring) sigaction(SIGTTOU, &old, nullptr);
+  }
   close(fd);
 }
 

@@ -8,13 +8,17 @@ namespace declgen::host {
 // a terminal whose foreground process group is this process's group. Returns at once otherwise.
 // The terminal mode is restored on every way out; Ctrl-Z restores it before the stop, and the
 // wait goes on after the continue if the process is still in the foreground.
-void wait_for_key();
+// While it waits, `prompt` (if not null) stands on standard error when that is a terminal in
+// whose foreground the process is too; after the key it is blanked out, the cursor back at the
+// start of its line; a signal or a stop ends it with a line break instead.
+void wait_for_key(const char* prompt = nullptr);
 
-// A short beep on the controlling terminal, if there is one.
+// A short beep on the controlling terminal, if there is one and this process is in its
+// foreground process group. It never stops or blocks the process.
 void beep();
 
-// The terminal mode as it was before the key wait, if the wait changed it. Async-signal-safe:
-// the undo step of the fatal signal handlers.
+// The terminal mode as it was before the key wait, if the wait changed it, and a line break
+// after its prompt, if that stands. Async-signal-safe: the undo step of the ending signals.
 void restore_terminal();
 
 }  // namespace declgen::host

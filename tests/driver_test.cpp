@@ -102,7 +102,7 @@ TEST(Driver, SyntaxErrorWaitsForAKeyOnATerminal) {
   waitpid(pid, &status, 0);
   close(master);
   EXPECT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(WEXITSTATUS(status), 1);
   // The terminal turns line ends into CR LF; the key was not echoed.
   EXPECT_NE(got.find("Syntax error in declsection\r\nAt position: 1 in source\r\n"),
             std::string::npos)

@@ -1,5 +1,6 @@
 // Faults around the built declgen: an output directory it cannot write, a full disk, an input it
-// cannot read, an output name taken by a directory, and a run killed while it writes. Each
+// cannot read, an output name taken by a directory, a FIFO, a device or a socket, a directory
+// that cannot be listed, and a run killed while it writes. Each
 // failure gives its "declgen: ..." line and status 2 (or, for a signal, dies of it), leaves an
 // existing NAME.C byte for byte, and leaves no temporary file (except after SIGKILL).
 //
@@ -15,6 +16,9 @@
 #include <sched.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <sys/socket.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 
 #include <chrono>
 #include <filesystem>
@@ -283,18 +287,17 @@ TEST_F(Fault, KilledWhileWritingLeavesTheOldFile) {
 
   // SIGKILL as soon as the temporary file has received its first bytes.
   bool seen = false;
-  const RunResult r =
-      robust::run(DECLGEN_BIN, RunOptions{dir, {"name"}, {}, false, {}}, [&](pid_t pid) {
-        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        while (!seen && std::chrono::steady_clock::now() < give_up) {
-          for (const std::string& t : temporaries(dir)) {
-            struct stat st;
-            if (stat((dir + "/" + t).c_str(), &st) == 0 && st.st_size > 0) seen = true;
-          }
-          if (!seen) std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        kill(pid, SIGKILL);
-      });
+  const RunResult r = robust::run(DECLGEN_BIN, robust::in_dir(dir, {"name"}), [&](pid_t pid) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!seen && std::chrono::steady_clock::now() < give_up) {
+      for (const std::string& t : temporaries(dir)) {
+        struct stat st;
+        if (stat((dir + "/" + t).c_str(), &st) == 0 && st.st_size > 0) seen = true;
+      }
+      if (!seen) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    kill(pid, SIGKILL);
+  });
   ASSERT_TRUE(r.started) << r.why_not;
   ASSERT_TRUE(seen) << "the temporary file never grew";
   ASSERT_EQ(r.signal, SIGKILL) << "declgen ended before it was killed (status " << r.status << ")";
@@ -331,3 +334,240 @@ TEST_F(Fault, KilledBySigxfszWhileWritingLeavesTheOldFile) {
 }
 
 }  // namespace
+
+// --- Targets that are not regular files ---------------------------------------------------------
+
+// What a FIFO at `path` receives: opened for reading before the writer comes, read until the
+// writer has written and closed it (or `ms` have passed).
+class FifoReader {
+ public:
+  explicit FifoReader(const std::string& path)
+      : fd_(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {}
+  ~FifoReader() {
+    if (fd_ >= 0) close(fd_);
+  }
+  bool ready() const { return fd_ >= 0; }
+  std::string read_all(int ms) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    std::string got;
+    while (std::chrono::steady_clock::now() < deadline) {
+      char buf[65536];
+      const ssize_t n = read(fd_, buf, sizeof buf);
+      if (n > 0) {
+        got.append(buf, static_cast<std::size_t>(n));
+      } else if (n == 0 && !got.empty()) {
+        break;  // the writer has closed its end
+      } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));  // no writer yet, or no data
+      }
+    }
+    return got;
+  }
+
+ private:
+  int fd_;
+};
+
+bool is_fifo(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
+bool is_char_device(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
+}
+
+// A run whose output is a FIFO; the reader, if any, collects what the tool writes.
+RunResult run_onto_fifo(const std::string& program, const RunOptions& o, const std::string& fifo,
+                        bool with_reader, std::string& received) {
+  std::optional<FifoReader> reader;
+  if (with_reader) reader.emplace(fifo);
+  if (reader && !reader->ready()) ADD_FAILURE() << "cannot open the FIFO: " << std::strerror(errno);
+  return robust::run(program, o, [&](pid_t) {
+    if (reader) received = reader->read_all(20000);
+  });
+}
+
+// A FIFO at NAME.C is written in place: its reader gets the C text, and it stays a FIFO. A FIFO
+// that no process reads is an error at once, not a wait.
+TEST_F(Fault, OutputNameIsAFifo) {
+  robust::write_file(dir + "/NAME.PRO", quadratic_source(60, 500));
+  const std::string fifo = dir + "/NAME.C";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  std::string received;
+  const RunResult r =
+      run_onto_fifo(DECLGEN_BIN, robust::in_dir(dir, {"name"}), fifo, true, received);
+  ASSERT_TRUE(r.started) << r.why_not;
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, std::string(kPhases) + "\nNAME.C Generated");
+  const std::string expected = declgen::translate(quadratic_source(60, 500), "NAME.C").c_text;
+  EXPECT_GT(expected.size(), 65536u);  // more than the FIFO holds at once
+  EXPECT_TRUE(received == expected) << received.size() << " bytes received";
+  EXPECT_TRUE(is_fifo(fifo));
+  EXPECT_EQ(robust::list_dir(dir), (std::set<std::string>{"NAME.PRO", "NAME.C"}));
+
+  const auto t0 = std::chrono::steady_clock::now();
+  const RunResult alone =
+      run_onto_fifo(DECLGEN_BIN, robust::in_dir(dir, {"name"}), fifo, false, received);
+  ASSERT_TRUE(alone.started) << alone.why_not;
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(10));
+  EXPECT_EQ(alone.status, 2);
+  EXPECT_EQ(alone.out, kPhases);
+  EXPECT_EQ(alone.err, "declgen: cannot write NAME.C: No such device or address\n");
+  EXPECT_TRUE(is_fifo(fifo));
+  EXPECT_EQ(robust::list_dir(dir), (std::set<std::string>{"NAME.PRO", "NAME.C"}));
+}
+
+// A character device at NAME.C (here copies of /dev/null and /dev/full) is written in place and
+// stays; a write error of the device is reported as any other.
+TEST_F(Fault, OutputNameIsACharacterDevice) {
+  robust::write_file(dir + "/NAME.PRO", kSource);
+  const std::string device = dir + "/NAME.C";
+  struct Case {
+    const char* what;
+    dev_t dev;
+    int status;
+    const char* err;
+  };
+  for (const Case& c : {Case{"null", makedev(1, 3), 0, ""},
+                        Case{"full", makedev(1, 7), 2,
+                             "declgen: cannot write NAME.C: No space left on device\n"}}) {
+    SCOPED_TRACE(c.what);
+    unlink(device.c_str());
+    if (mknod(device.c_str(), S_IFCHR | 0666, c.dev) != 0) {
+      GTEST_SKIP() << "cannot make a device node: " << std::strerror(errno);
+    }
+    const int probe = open(device.c_str(), O_WRONLY);
+    if (probe < 0) GTEST_SKIP() << "cannot open a device node here: " << std::strerror(errno);
+    close(probe);
+    const RunResult r = declgen(dir);
+    ASSERT_TRUE(r.started) << r.why_not;
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_TRUE(is_char_device(device));
+    EXPECT_EQ(robust::list_dir(dir), (std::set<std::string>{"NAME.PRO", "NAME.C"}));
+  }
+}
+
+// A socket at NAME.C cannot take the file: status 2, and the socket stays.
+TEST_F(Fault, OutputNameIsASocket) {
+  robust::write_file(dir + "/NAME.PRO", kSource);
+  const int s = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(s, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  const std::string path = dir + "/NAME.C";
+  ASSERT_LT(path.size(), sizeof addr.sun_path);
+  std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+  ASSERT_EQ(bind(s, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0);
+  const RunResult r = declgen(dir);
+  close(s);
+  ASSERT_TRUE(r.started) << r.why_not;
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "declgen: cannot write NAME.C: No such device or address\n");
+  struct stat st;
+  EXPECT_TRUE(lstat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode));
+  EXPECT_EQ(robust::list_dir(dir), (std::set<std::string>{"NAME.PRO", "NAME.C"}));
+}
+
+#ifdef DOTLINE_DRAW_BIN
+// The same for dotline-draw's --png: a FIFO gets the PNG and stays; one without a reader, a
+// directory and a socket are errors; a device is written in place.
+TEST_F(Fault, PngTargetsThatAreNotRegularFiles) {
+  const std::string examples = std::string(DECLGEN_SOURCE_DIR) + "/examples/dotline/";
+  const std::string fifo = dir + "/picture.png";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  const RunOptions o = robust::in_dir(dir, {"--png", fifo, examples + "ega64k.draw"});
+  std::string received;
+  const RunResult r = run_onto_fifo(DOTLINE_DRAW_BIN, o, fifo, true, received);
+  ASSERT_TRUE(r.started) << r.why_not;
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(received == robust::read_file(examples + "ega64k.png"))
+      << received.size() << " bytes received";
+  EXPECT_TRUE(is_fifo(fifo));
+
+  const RunResult alone = run_onto_fifo(DOTLINE_DRAW_BIN, o, fifo, false, received);
+  ASSERT_TRUE(alone.started) << alone.why_not;
+  EXPECT_EQ(alone.status, 2);
+  EXPECT_EQ(alone.err, "dotline-draw: cannot write " + fifo + ": No such device or address\n");
+  EXPECT_TRUE(is_fifo(fifo));
+
+  const std::string folder = dir + "/folder.png";
+  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+  struct Case {
+    std::string target;
+    int status;
+    std::string err;
+  };
+  for (const Case& c :
+       {Case{folder, 2, "dotline-draw: cannot write " + folder + ": Is a directory\n"},
+        Case{"/dev/null", 0, ""},
+        Case{"/dev/full", 2, "dotline-draw: cannot write /dev/full: No space left on device\n"}}) {
+    SCOPED_TRACE(c.target);
+    const RunResult d = robust::run(
+        DOTLINE_DRAW_BIN, robust::in_dir(dir, {"--png", c.target, examples + "ega64k.draw"}));
+    ASSERT_TRUE(d.started) << d.why_not;
+    EXPECT_EQ(d.status, c.status);
+    EXPECT_EQ(d.err, c.err);
+  }
+  EXPECT_TRUE(is_char_device("/dev/null"));
+  EXPECT_TRUE(is_char_device("/dev/full"));
+  EXPECT_EQ(robust::list_dir(dir), (std::set<std::string>{"picture.png", "folder.png"}));
+  EXPECT_EQ(robust::list_dir(folder), std::set<std::string>{});
+}
+#endif
+
+// --- Look-up errors ---------------------------------------------------------------------------
+
+// Out of file descriptors, the look-up of shapes.pro cannot list the directory: that is said,
+// status 2, not "File shapes not found".
+TEST_F(Fault, LookUpWithoutFileDescriptors) {
+  robust::write_file(dir + "/shapes.pro", kSource);
+  RunOptions o = robust::in_dir(dir, {"shapes"});
+  o.open_files = 3;
+  const RunResult r = robust::run(DECLGEN_BIN, o);
+  ASSERT_TRUE(r.started) << r.why_not;
+  if (r.status == 127 && r.err.find("error while loading shared libraries") != std::string::npos) {
+    GTEST_SKIP() << "a dynamically linked declgen (a sanitizer build) cannot start with three "
+                    "descriptors: "
+                 << r.err;
+  }
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "declgen: .: Too many open files\n");
+  EXPECT_EQ(robust::list_dir(dir), std::set<std::string>{"shapes.pro"});
+}
+
+// In a directory that can be searched but not listed, an entry found by its exact name is read,
+// but one that differs in case cannot be found: an error, never "not found", and never a second
+// file SHAPES.C beside shapes.c.
+TEST_F(Fault, LookUpInADirectoryThatCannotBeListed) {
+  struct Case {
+    const char* what;
+    const char* input;  // the input's name on disk
+    std::string out;
+  };
+  for (const Case& c :
+       {Case{"input", "shapes.pro", ""}, Case{"output", "SHAPES.PRO", std::string(kPhases)}}) {
+    SCOPED_TRACE(c.what);
+    robust::TempDir area;
+    const std::string where = area / "src";
+    ASSERT_EQ(mkdir(where.c_str(), 0755), 0);
+    robust::write_file(where + "/" + c.input, kSource);
+    robust::write_file(where + "/shapes.c", kOldC);
+    ASSERT_EQ(chmod(area.path().c_str(), 0755), 0);
+    ASSERT_EQ(chmod(where.c_str(), 0311), 0);
+    RunOptions o = as_unprivileged();
+    o.cwd = area.path();
+    o.args = {"src/shapes"};
+    const RunResult r = robust::run(o.uid ? copy_for_anyone() : std::string(DECLGEN_BIN), o);
+    if (!r.started) GTEST_SKIP() << "cannot run declgen as an unprivileged user: " << r.why_not;
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, "declgen: src: Permission denied\n");
+    ASSERT_EQ(chmod(where.c_str(), 0755), 0);
+    EXPECT_EQ(robust::list_dir(where), (std::set<std::string>{c.input, "shapes.c"}));
+    EXPECT_EQ(robust::read_file(where + "/shapes.c"), kOldC);
+  }
+}

@@ -44,6 +44,7 @@ struct Tally {
 };
 
 struct KillLoop {
+  std::vector<int> signals = {SIGTERM, SIGINT};  // sent in turn
   std::string program;
   std::vector<std::string> args;
   std::string file;  // the output, in the run's directory
@@ -51,9 +52,9 @@ struct KillLoop {
   std::function<void(const std::string& dir)> lay_out;  // everything but the output
 };
 
-// Runs `loop` `runs` times on `workers` threads, each in a folder of its own, with SIGTERM and
-// SIGINT in turn at a moment drawn evenly from one and a half times the length of a run alone
-// (the runs at the same time are slower).
+// Runs `loop` `runs` times on `workers` threads, each in a folder of its own, with its signals in
+// turn at a moment drawn evenly from 1.1 times the length of a run alone (the runs at the same
+// time are slower). Core dumps are off in the runs.
 void kill_loop(const KillLoop& loop, int runs, int workers, Tally& tally) {
   robust::TempDir base;
   // How long a whole run takes.
@@ -61,7 +62,7 @@ void kill_loop(const KillLoop& loop, int runs, int workers, Tally& tally) {
   ASSERT_EQ(mkdir(probe.c_str(), 0755), 0);
   loop.lay_out(probe);
   const auto t0 = Clock::now();
-  const RunResult whole = robust::run(loop.program, RunOptions{probe, loop.args, {}, false, {}});
+  const RunResult whole = robust::run(loop.program, robust::in_dir(probe, loop.args));
   const auto length = Clock::now() - t0;
   ASSERT_TRUE(whole.started) << whole.why_not;
   ASSERT_EQ(whole.status, 0) << whole.err;
@@ -79,11 +80,11 @@ void kill_loop(const KillLoop& loop, int runs, int workers, Tally& tally) {
       std::mt19937 random(1234 + w);
       std::uniform_int_distribution<long> moment(0, span_us);
       for (int i; (i = next++) < runs;) {
-        const int sig = i % 2 ? SIGINT : SIGTERM;
+        const int sig = loop.signals[static_cast<std::size_t>(i) % loop.signals.size()];
         robust::write_file(dir + "/" + loop.file, loop.old_bytes);
         const long wait_us = moment(random);
         const RunResult r =
-            robust::run(loop.program, RunOptions{dir, loop.args, {}, false, {}}, [&](pid_t pid) {
+            robust::run(loop.program, robust::in_dir(dir, loop.args), [&](pid_t pid) {
               std::this_thread::sleep_for(std::chrono::microseconds(wait_us));
               kill(pid, sig);
             });
@@ -128,9 +129,12 @@ void report(const char* what, Tally& t) {
 
 constexpr int kRuns = 320;
 constexpr int kWorkers = 4;
+// The other signals whose default action ends the process, in a shorter loop each.
+const std::vector<int> kOtherSignals = {SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF};
+constexpr int kOtherRuns = 120;
 
-TEST(Signals, DeclgenKilledAtRandomMoments) {
-  // Some 60 KB of source (a comment fills it up) and 9.6 MB of C.
+// Some 60 KB of source (a comment fills it up) and 9.6 MB of C.
+std::string large_source() {
   std::string names, flows, args;
   for (int i = 1; i <= 300; ++i) {
     if (i > 1) names += ',';
@@ -143,15 +147,26 @@ TEST(Signals, DeclgenKilledAtRandomMoments) {
                        ")\nglobal predicates\n  p(" + names + ") - (" + flows + ") language c\n/*";
   source.append(60000 - source.size(), '.');
   source += "*/\n";
-  ASSERT_LT(source.size(), declgen::kMaxSourceBytes);
+  return source;
+}
 
+KillLoop declgen_loop() {
+  const std::string source = large_source();
+  EXPECT_LT(source.size(), declgen::kMaxSourceBytes);
   KillLoop loop;
   loop.program = DECLGEN_BIN;
   loop.args = {"name"};
   loop.file = "NAME.C";
   loop.old_bytes = "/* the NAME.C of an earlier run */\n";
   loop.new_bytes = declgen::translate(source, "NAME.C").c_text;
-  loop.lay_out = [&](const std::string& dir) { robust::write_file(dir + "/NAME.PRO", source); };
+  loop.lay_out = [source](const std::string& dir) {
+    robust::write_file(dir + "/NAME.PRO", source);
+  };
+  return loop;
+}
+
+TEST(Signals, DeclgenKilledAtRandomMoments) {
+  const KillLoop loop = declgen_loop();
   Tally tally;
   kill_loop(loop, kRuns, kWorkers, tally);
   report("declgen", tally);
@@ -159,8 +174,18 @@ TEST(Signals, DeclgenKilledAtRandomMoments) {
   EXPECT_GT(tally.killed_old_kept, 0);
 }
 
+TEST(Signals, DeclgenKilledByOtherEndingSignals) {
+  KillLoop loop = declgen_loop();
+  loop.signals = kOtherSignals;
+  Tally tally;
+  kill_loop(loop, kOtherRuns, kWorkers, tally);
+  report("declgen, other signals", tally);
+  EXPECT_EQ(tally.runs, kOtherRuns);
+  EXPECT_GT(tally.killed_old_kept, 0);
+}
+
 #ifdef DOTLINE_DRAW_BIN
-TEST(Signals, DotlineDrawKilledAtRandomMoments) {
+KillLoop dotline_draw_loop() {
   const std::string examples = std::string(DECLGEN_SOURCE_DIR) + "/examples/dotline/";
   KillLoop loop;
   loop.program = DOTLINE_DRAW_BIN;
@@ -169,21 +194,131 @@ TEST(Signals, DotlineDrawKilledAtRandomMoments) {
   loop.old_bytes = *robust::read_file(examples + "ega16.png");
   loop.new_bytes = *robust::read_file(examples + "ega64k.png");
   loop.lay_out = [](const std::string&) {};
+  return loop;
+}
+
+TEST(Signals, DotlineDrawKilledAtRandomMoments) {
+  const KillLoop loop = dotline_draw_loop();
   Tally tally;
   kill_loop(loop, kRuns, kWorkers, tally);
   report("dotline-draw", tally);
   EXPECT_EQ(tally.runs, kRuns);
   EXPECT_GT(tally.killed_old_kept, 0);
 }
+
+TEST(Signals, DotlineDrawKilledByOtherEndingSignals) {
+  KillLoop loop = dotline_draw_loop();
+  loop.signals = kOtherSignals;
+  Tally tally;
+  kill_loop(loop, kOtherRuns, kWorkers, tally);
+  report("dotline-draw, other signals", tally);
+  EXPECT_EQ(tally.runs, kOtherRuns);
+  EXPECT_GT(tally.killed_old_kept, 0);
+}
 #endif
 
+// Runs declgen on the large source with `o` and sends `sig` as soon as its temporary file has
+// received its first bytes; false when the file never grew.
+bool kill_while_writing(const std::string& dir, RunOptions o, int sig, RunResult& r) {
+  bool seen = false;
+  r = robust::run(DECLGEN_BIN, o, [&](pid_t pid) {
+    const auto give_up = Clock::now() + std::chrono::seconds(60);
+    while (!seen && Clock::now() < give_up) {
+      for (const std::string& t : temporaries(dir, "NAME.C")) {
+        struct stat st;
+        if (stat((dir + "/" + t).c_str(), &st) == 0 && st.st_size > 0) seen = true;
+      }
+      if (!seen) std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    kill(pid, sig);
+  });
+  return seen;
+}
+
+// Every signal whose default action ends the process, sent while NAME.C is being written: the
+// old file stays, no temporary file is left, and the signal ends declgen. SIGSEGV, SIGBUS,
+// SIGFPE and SIGILL go on to the handler that was there before: in a sanitizer build, the
+// sanitizer's, which reports the signal and exits.
+TEST(Signals, EveryEndingSignalWhileWriting) {
+  const KillLoop loop = declgen_loop();
+  robust::TempDir dir;
+  loop.lay_out(dir.path());
+  std::vector<int> signals = {
+      SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP,  SIGABRT,      SIGBUS,  SIGFPE,  SIGUSR1,
+      SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,  SIGSTKFLT,    SIGXCPU, SIGXFSZ, SIGVTALRM,
+      SIGPROF, SIGIO,   SIGPWR,  SIGSYS,  SIGRTMIN, SIGRTMIN + 1, SIGRTMAX};
+  for (const int sig : signals) {
+    SCOPED_TRACE(std::string("signal ") + std::to_string(sig) + " (" + strsignal(sig) + ")");
+    robust::write_file(dir / "NAME.C", loop.old_bytes);
+    RunResult r;
+    ASSERT_TRUE(kill_while_writing(dir.path(), robust::in_dir(dir.path(), {"name"}), sig, r))
+        << "the temporary file never grew";
+    ASSERT_TRUE(r.started) << r.why_not;
+#ifdef DECLGEN_SANITIZE
+    const bool reported = r.err.find("Sanitizer") != std::string::npos;
+    if (sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE) {
+      EXPECT_TRUE(reported && r.status != 0)
+          << "status " << r.status << ", signal " << r.signal << ", stderr:\n"
+          << r.err;
+    } else {
+      EXPECT_EQ(r.signal, sig) << "status " << r.status << ", stderr:\n" << r.err;
+    }
+#else
+    EXPECT_EQ(r.signal, sig) << "status " << r.status << ", stderr:\n" << r.err;
+#endif
+    EXPECT_TRUE(robust::read_file(dir / "NAME.C") == loop.old_bytes) << "NAME.C changed";
+    EXPECT_EQ(temporaries(dir.path(), "NAME.C"), std::set<std::string>{});
+  }
+}
+
+// A signal ignored when declgen starts stays ignored (nohup's SIGHUP; SIGINT and SIGQUIT of a
+// background job without job control); SIGPIPE is set to its default action all the same.
+TEST(Signals, IgnoredAtStart) {
+  const KillLoop loop = declgen_loop();
+  robust::TempDir dir;
+  loop.lay_out(dir.path());
+  for (const int sig : {SIGHUP, SIGINT, SIGQUIT, SIGPIPE}) {
+    SCOPED_TRACE(strsignal(sig));
+    robust::write_file(dir / "NAME.C", loop.old_bytes);
+    RunOptions o = robust::in_dir(dir.path(), {"name"});
+    o.ignored_signals = {sig};
+    RunResult r;
+    ASSERT_TRUE(kill_while_writing(dir.path(), o, sig, r)) << "the temporary file never grew";
+    ASSERT_TRUE(r.started) << r.why_not;
+    if (sig == SIGPIPE) {
+      EXPECT_EQ(r.signal, SIGPIPE);
+      EXPECT_TRUE(robust::read_file(dir / "NAME.C") == loop.old_bytes) << "NAME.C changed";
+    } else {
+      EXPECT_EQ(r.signal, 0);
+      EXPECT_EQ(r.status, 0) << r.err;
+      EXPECT_TRUE(robust::read_file(dir / "NAME.C") == loop.new_bytes) << "NAME.C not made";
+    }
+    EXPECT_EQ(temporaries(dir.path(), "NAME.C"), std::set<std::string>{});
+  }
+}
+
+// Where the job's standard output and error go, if not to the terminal, and the terminal's
+// TOSTOP flag (a background job that writes to the terminal is stopped).
+struct JobOptions {
+  std::string out, err;  // files; empty: the terminal
+  bool tostop = false;
+};
+
 // A terminal and a small job-control shell on it: the shell is the session leader, and the job,
-// declgen, runs in a process group of its own, in the foreground of the terminal or not. The
-// shell reports every change of the job's state (waitpid with WUNTRACED) on a pipe.
+// declgen, runs in a process group of its own, in the foreground of the terminal or not, without
+// core dumps. The shell reports every change of the job's state (waitpid with WUNTRACED) on a
+// pipe. The terminal's mode is read from the terminal itself, never through a shell that might
+// repair it.
 class Terminal {
  public:
-  Terminal(const std::string& dir, const char* name, bool foreground) {
+  Terminal(const std::string& dir, const char* name, bool foreground, const JobOptions& o = {}) {
     if (openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0) return;
+    if (o.tostop) {
+      termios t;
+      if (tcgetattr(slave_, &t) != 0) return;
+      t.c_lflag |= TOSTOP;
+      if (tcsetattr(slave_, TCSANOW, &t) != 0) return;
+    }
     int report[2], pid_pipe[2];
     if (pipe(report) != 0 || pipe(pid_pipe) != 0) return;
     shell_ = fork();
@@ -194,6 +329,8 @@ class Terminal {
       dup2(slave_, 1);
       dup2(slave_, 2);
       close(master_);
+      const rlimit no_core{0, 0};
+      setrlimit(RLIMIT_CORE, &no_core);
       close(report[0]);
       close(pid_pipe[0]);
       signal(SIGTTOU, SIG_IGN);
@@ -203,6 +340,12 @@ class Terminal {
         if (foreground) tcsetpgrp(0, getpid());
         signal(SIGTTOU, SIG_DFL);
         if (chdir(dir.c_str()) != 0) _exit(127);
+        for (const auto& [fd, path] : {std::pair{1, &o.out}, std::pair{2, &o.err}}) {
+          if (path->empty()) continue;
+          const int file = open(path->c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+          if (file < 0 || dup2(file, fd) < 0) _exit(127);
+          close(file);
+        }
         execl(DECLGEN_BIN, DECLGEN_BIN, name, nullptr);
         _exit(127);
       }
@@ -294,23 +437,26 @@ class KeyWait : public ::testing::Test {
   void SetUp() override { robust::write_file(dir / "BAD.PRO", "domains\n d = integer\n e = (\n"); }
 };
 
-// However the wait is ended by a signal, the terminal is as it was, and declgen dies of that
-// signal.
+constexpr char kPrompt[] = "Press any key to continue";
+
+// However the wait is ended by a signal, the terminal is as it was, its prompt is ended by a line
+// break, and declgen dies of that signal.
 TEST_F(KeyWait, ASignalRestoresTheTerminal) {
   struct Case {
     const char* what;
     int sig;
-    bool typed;  // typed on the terminal, else sent with kill
+    const char* keys;  // typed on the terminal; null: the signal sent with kill
   };
-  for (const Case c : {Case{"Ctrl-C", SIGINT, true}, Case{"SIGTERM", SIGTERM, false},
-                       Case{"SIGHUP", SIGHUP, false}}) {
+  for (const Case c : {Case{"Ctrl-C", SIGINT, "\x03"}, Case{"Ctrl-\\", SIGQUIT, "\x1c"},
+                       Case{"SIGTERM", SIGTERM, nullptr}, Case{"SIGHUP", SIGHUP, nullptr},
+                       Case{"SIGUSR1", SIGUSR1, nullptr}, Case{"SIGALRM", SIGALRM, nullptr}}) {
     SCOPED_TRACE(c.what);
     Terminal term(dir.path(), "bad", true);
     ASSERT_TRUE(term.ready());
-    ASSERT_TRUE(term.read_until("locate place", 5000)) << term.screen();
+    ASSERT_TRUE(term.read_until(kPrompt, 5000)) << term.screen();
     ASSERT_TRUE(term.wait_cooked(false, 5000)) << "the key wait did not set the terminal";
-    if (c.typed) {
-      term.type("\x03");
+    if (c.keys != nullptr) {
+      term.type(c.keys);
     } else {
       kill(term.job(), c.sig);
     }
@@ -318,8 +464,40 @@ TEST_F(KeyWait, ASignalRestoresTheTerminal) {
     ASSERT_TRUE(status);
     EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == c.sig) << *status;
     EXPECT_TRUE(term.cooked()) << "echo or canonical mode left off";
+    EXPECT_TRUE(term.read_until(std::string(kPrompt) + "\r\n", 2000)) << term.screen();
     EXPECT_EQ(robust::list_dir(dir.path()), std::set<std::string>{"BAD.PRO"});
   }
+}
+
+// While declgen waits, a prompt on standard error (a terminal) says so; after the key it is
+// blanked out and the screen goes on at the start of its line. With standard error elsewhere
+// there is no prompt, and the wait is the same.
+TEST_F(KeyWait, Prompt) {
+  {
+    Terminal term(dir.path(), "bad", true);
+    ASSERT_TRUE(term.ready());
+    ASSERT_TRUE(term.read_until(std::string("     ^\r\n") + kPrompt, 5000)) << term.screen();
+    EXPECT_FALSE(term.read_until("aborted", 200)) << "ended without a key";
+    term.type("k");
+    const std::string blanked =
+        std::string(kPrompt) + "\r" + std::string(sizeof kPrompt - 1, ' ') + "\r>> Parsing aborted";
+    EXPECT_TRUE(term.read_until(blanked, 5000)) << term.screen();
+    const std::optional<int> done = term.next_state(5000);
+    ASSERT_TRUE(done);
+    EXPECT_TRUE(WIFEXITED(*done) && WEXITSTATUS(*done) == 1) << *done;
+  }
+  JobOptions o;
+  o.err = dir / "err.txt";
+  Terminal term(dir.path(), "bad", true, o);
+  ASSERT_TRUE(term.ready());
+  ASSERT_TRUE(term.read_until("locate place", 5000)) << term.screen();
+  ASSERT_TRUE(term.wait_cooked(false, 5000)) << "the key wait did not set the terminal";
+  term.type("k");
+  ASSERT_TRUE(term.read_until(">> Parsing aborted", 5000)) << term.screen();
+  ASSERT_TRUE(term.next_state(5000));
+  EXPECT_EQ(term.screen().find(kPrompt), std::string::npos) << term.screen();
+  EXPECT_EQ(robust::read_file(dir / "err.txt"),
+            "BAD.PRO:3:6: error: Syntax error in d_alternative\n e = (\n     ^\n");
 }
 
 // Ctrl-Z: the terminal is restored before the stop, and the wait is set up again after the
@@ -339,9 +517,10 @@ TEST_F(KeyWait, StopAndContinue) {
   EXPECT_FALSE(term.read_until("aborted", 200)) << "ended without a key";
   term.type("k");
   ASSERT_TRUE(term.read_until(">> Parsing aborted", 5000)) << term.screen();
+  EXPECT_TRUE(term.read_until(">> Parsing aborted\r\n\a", 2000)) << "no bell: " << term.screen();
   const std::optional<int> done = term.next_state(5000);
   ASSERT_TRUE(done);
-  EXPECT_TRUE(WIFEXITED(*done) && WEXITSTATUS(*done) == 0) << *done;
+  EXPECT_TRUE(WIFEXITED(*done) && WEXITSTATUS(*done) == 1) << *done;
   EXPECT_TRUE(term.cooked());
 }
 
@@ -352,9 +531,26 @@ TEST_F(KeyWait, BackgroundDoesNotWait) {
   ASSERT_TRUE(term.ready());
   const std::optional<int> done = term.next_state(5000);
   ASSERT_TRUE(done) << "declgen is still running";
-  EXPECT_TRUE(WIFEXITED(*done) && WEXITSTATUS(*done) == 0) << "status " << *done;
+  EXPECT_TRUE(WIFEXITED(*done) && WEXITSTATUS(*done) == 1) << "status " << *done;
   EXPECT_TRUE(term.read_until(">> Parsing aborted", 2000)) << term.screen();
   EXPECT_TRUE(term.cooked());
+}
+
+// A background build with TOSTOP set on the terminal, the screen going to a file: declgen does
+// not ring the bell there (the write would stop it with SIGTTOU) and ends by itself.
+TEST_F(KeyWait, BackgroundWithTostopEndsByItself) {
+  JobOptions o;
+  o.out = dir / "out.txt";
+  o.err = dir / "err.txt";
+  o.tostop = true;
+  Terminal term(dir.path(), "bad", false, o);
+  ASSERT_TRUE(term.ready());
+  const std::optional<int> done = term.next_state(5000);
+  ASSERT_TRUE(done) << "declgen is still running";
+  EXPECT_TRUE(WIFEXITED(*done) && WEXITSTATUS(*done) == 1) << "status " << *done;
+  EXPECT_NE(robust::read_file(dir / "out.txt").value_or("").find(">> Parsing aborted"),
+            std::string::npos);
+  EXPECT_FALSE(term.read_until("\a", 200)) << "the bell rang from the background";
 }
 
 }  // namespace

@@ -358,7 +358,7 @@ TEST_F(Driver, ASyntaxErrorAtTheLastByteOfTheLargestFile) {
   robust::write_file(dir / "POS.PRO", bytes);
   const robust::RunResult r = declgen("pos");
   ASSERT_TRUE(r.started) << r.why_not;
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, syntax_screen("Syntax error in righthand1", -17));
   // The line and column count from the true offset, 65,518.
   EXPECT_EQ(r.err, "POS.PRO:65499:1: error: Syntax error in righthand1\n[\n^\n");

@@ -83,7 +83,16 @@ struct RunOptions {
   std::optional<rlim_t> file_size_limit;  // RLIMIT_FSIZE in the child
   bool ignore_sigxfsz = false;
   std::optional<uid_t> uid;  // run as this user (and its group), for a root that must not be
+  std::vector<int> ignored_signals;  // ignored when the program starts (nohup's SIGHUP, say)
+  std::optional<rlim_t> open_files;  // RLIMIT_NOFILE in the child
 };
+
+inline RunOptions in_dir(const std::string& cwd, std::vector<std::string> args) {
+  RunOptions o;
+  o.cwd = cwd;
+  o.args = std::move(args);
+  return o;
+}
 
 struct RunResult {
   bool started = false;  // false: the child could not become the user or exec the program
@@ -125,9 +134,15 @@ inline RunResult run(const std::string& program, const RunOptions& o,
       if (setrlimit(RLIMIT_FSIZE, &l) != 0) die("setrlimit");
     }
     signal(SIGXFSZ, o.ignore_sigxfsz ? SIG_IGN : SIG_DFL);
+    for (const int sig : o.ignored_signals) signal(sig, SIG_IGN);
     if (!o.cwd.empty() && chdir(o.cwd.c_str()) != 0) die("chdir");
     if (o.uid) {
       if (setgroups(0, nullptr) != 0 || setgid(*o.uid) != 0 || setuid(*o.uid) != 0) die("setuid");
+    }
+    if (o.open_files) {
+      // The report pipe has its descriptor already: it leaves the standard three alone.
+      const rlimit l{*o.open_files, *o.open_files};
+      if (setrlimit(RLIMIT_NOFILE, &l) != 0) die("setrlimit");
     }
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
