@@ -52,9 +52,9 @@ std::string source_path(std::string path) {
   return path;
 }
 
-// A diagnostic goes below the screen text so far, which has been written out.
-void report(const std::string& diagnostic) {
-  std::fputs(diagnostic.c_str(), stderr);
+// The diagnostics go below the screen text so far, which has been written out.
+void report(const std::string& diagnostics) {
+  std::fwrite(diagnostics.data(), 1, diagnostics.size(), stderr);
 }
 
 int run(int argc, char** argv) {
@@ -94,19 +94,23 @@ int run(int argc, char** argv) {
   if (too_large) return fail(in_name + ": too large (65520 bytes or more)");
 
   Translation t;
-  bytes.resize(source_text(bytes).size());
   const Outcome outcome = t.prepare(std::move(bytes));
   show(t.screen());
   int status = 0;
+  // Standard error: the warnings, then the error that ended the translation, if one did.
+  const auto diagnostics = [&] {
+    if (t.diagnostics().empty()) return true;
+    if (!flush_screen(status)) return false;
+    report(t.diagnostic(source_path(*in_path)));
+    return true;
+  };
   switch (outcome) {
     case Outcome::lexical_error:
-      if (!flush_screen(status)) return status;
-      report(t.diagnostic(source_path(*in_path)));
+      if (!diagnostics()) return status;
       return 1;
     case Outcome::syntax_error:
       if (t.has_report()) {
-        if (!flush_screen(status)) return status;
-        report(t.diagnostic(source_path(*in_path)));
+        if (!diagnostics()) return status;
         host::wait_for_key();
       }
       show(kParsingAborted);
@@ -114,12 +118,13 @@ int run(int argc, char** argv) {
       host::beep();
       return 0;
     case Outcome::bad_flow_pattern:
-      return fail(t.message());
+      if (!diagnostics()) return status;
+      return 2;
     case Outcome::generated:
       break;
   }
   // Nothing is written once the screen has failed.
-  if (!flush_screen(status)) return status;
+  if (!diagnostics() || !flush_screen(status)) return status;
   const std::string out_path = host::output_path(out_name);
   if (auto err = host::write_file_replacing(out_path, [&](TextSink& sink) { t.generate(sink); })) {
     return fail("cannot write " + out_name + ": " + *err);

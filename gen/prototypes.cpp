@@ -6,10 +6,6 @@
 
 namespace declgen {
 
-bool has_prototypes(Name language) {
-  return language == "c" || language == "pascal";
-}
-
 // The prototypes of one predicate: one per flow pattern, named name_0, name_1 ... or all by the
 // external name; one without parameters for a predicate without parameter list. The flow
 // patterns have been checked to give one flow, i or o, per parameter ("o" makes it a pointer).
@@ -36,7 +32,8 @@ bool CGen::write_prototypes(const CPred& p) {
   make_parameter_list(p.parms.names);
   const std::string_view list = params_;
   std::int16_t n = 0;
-  for (const Flows& flows : p.flowpatterns) {
+  for (const FlowPattern& pattern : p.flowpatterns) {
+    const Flows& flows = pattern.flows;
     const auto params = [&] {
       const std::size_t count = std::min(flows.size(), param_ends_.size());
       std::size_t from = 0;
@@ -58,7 +55,7 @@ bool CGen::write_prototypes(const CPred& p) {
 // selector with at most "_" and five digits, and a comma.
 void CGen::make_parameter_list(Names domains) {
   std::size_t bound = 0;
-  for (const Name d : domains) bound += type_text(d).size() + d.size() + 7;
+  for (const Ident& d : domains) bound += type_text(d).size() + d.size() + 7;
   params_.resize(bound);
   param_ends_.clear();
   selectors_.reset();

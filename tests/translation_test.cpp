@@ -33,12 +33,12 @@ TEST(Translation, SecondTranslationStartsAfresh) {
 TEST(Translation, ErrorPlaces) {
   Translation t;
   ASSERT_EQ(t.prepare(std::string("domains\n  x = \"open")), Outcome::lexical_error);
-  EXPECT_EQ(t.lexical_error().error, LexError::string_not_closed);
-  EXPECT_EQ(t.lexical_error().offset, 14u);
+  EXPECT_EQ(t.scan_result().error, LexError::string_not_closed);
+  EXPECT_EQ(t.scan_result().offset, 14u);
   EXPECT_EQ(t.screen(), "\n--->SCAN");
 
   ASSERT_EQ(t.prepare(std::string("domains\n  x = (")), Outcome::syntax_error);
-  EXPECT_TRUE(t.lexical_error());
+  EXPECT_TRUE(t.scan_result().ok());
   EXPECT_EQ(t.syntax_error().message(), "Syntax error in d_alternative");
   EXPECT_EQ(t.syntax_error().offset(), 14);
   EXPECT_EQ(t.screen(),

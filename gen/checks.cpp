@@ -1,0 +1,552 @@
+#include "gen/checks.h"
+
+#include <array>
+#include <memory_resource>
+#include <string>
+#include <vector>
+
+#include "base/ascii.h"
+#include "front/standard.h"
+#include "gen/cident.h"
+#include "gen/gen.h"
+
+namespace declgen {
+namespace {
+
+// The words a C name may not be: the C11 keywords and the other words the compilers take as
+// keywords in C11 mode, and the three DOS keywords, which the compile defines away.
+constexpr std::string_view kKeywords[] = {"auto",
+                                          "break",
+                                          "case",
+                                          "char",
+                                          "const",
+                                          "continue",
+                                          "default",
+                                          "do",
+                                          "double",
+                                          "else",
+                                          "enum",
+                                          "extern",
+                                          "float",
+                                          "for",
+                                          "goto",
+                                          "if",
+                                          "inline",
+                                          "int",
+                                          "long",
+                                          "register",
+                                          "restrict",
+                                          "return",
+                                          "short",
+                                          "signed",
+                                          "sizeof",
+                                          "static",
+                                          "struct",
+                                          "switch",
+                                          "typedef",
+                                          "union",
+                                          "unsigned",
+                                          "void",
+                                          "volatile",
+                                          "while",
+                                          "_Alignas",
+                                          "_Alignof",
+                                          "_Atomic",
+                                          "_Bool",
+                                          "_Complex",
+                                          "_Generic",
+                                          "_Imaginary",
+                                          "_Noreturn",
+                                          "_Static_assert",
+                                          "_Thread_local",
+                                          "_Pragma",
+                                          "_Float16",
+                                          "_Float32",
+                                          "_Float64",
+                                          "_Float128",
+                                          "_Float32x",
+                                          "_Float64x",
+                                          "_Decimal32",
+                                          "_Decimal64",
+                                          "_Decimal128",
+                                          "far",
+                                          "cdecl",
+                                          "pascal"};
+
+bool is_keyword(std::string_view s) {
+  for (const auto k : kKeywords) {
+    if (k == s) return true;
+  }
+  return false;
+}
+
+constexpr bool ident_char(unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// What a C name names, which decides its name space.
+enum class What : std::uint8_t { macro, typedef_name, tag, member, parameter, function, array };
+
+constexpr std::string_view describe(What w) {
+  switch (w) {
+    case What::macro:
+      return "the macro";
+    case What::typedef_name:
+      return "the typedef name";
+    case What::tag:
+      return "the structure tag";
+    case What::member:
+      return "the member";
+    case What::parameter:
+      return "the parameter";
+    case What::function:
+      return "the function name";
+    case What::array:
+      return "the array";
+  }
+  return "";
+}
+
+enum class Space : std::uint8_t { macro, ordinary, tag, scoped };
+
+constexpr Space space_of(What w) {
+  switch (w) {
+    case What::macro:
+      return Space::macro;
+    case What::tag:
+      return Space::tag;
+    case What::member:
+    case What::parameter:
+      return Space::scoped;
+    case What::typedef_name:
+    case What::function:
+    case What::array:
+      break;
+  }
+  return Space::ordinary;
+}
+
+// The source token a C name comes from, and its text as the scanner keeps it; no token for the
+// names the translator makes of its own.
+struct Origin {
+  std::uint32_t offset = kNoOffset;
+  std::string_view quote;
+  bool given() const { return offset != kNoOffset; }
+};
+
+struct Entry {
+  std::string_view text;
+  What what;
+  Origin origin;
+  std::int32_t value = -1;      // of a macro: its number; -1 for a text
+  std::uint32_t scope = 0;      // of a member or parameter
+  std::uint32_t signature = 0;  // of a function: the index of its parameter types
+};
+
+class Checker {
+ public:
+  Checker(const FactDb& db, Arena& arena, Diagnostics& out)
+      : db_(db),
+        arena_(arena),
+        out_(out),
+        selectors_(db.name_count(), &arena),
+        entries_(&arena),
+        slots_(1024, Slot{}, &arena),
+        signatures_(&arena),
+        warned_(&arena),
+        states_(db.name_count(), NameState{}, &arena) {}
+
+  void run() {
+    prelude();
+    selectors_.member_names_reserved = true;
+    for (const bool synonyms : {true, false}) {
+      for (const Name d : db_.referred()) {
+        for (const DomFact& f : db_.doms(d)) {
+          if ((f.body->kind == Righthand::basisdom) != synonyms) continue;
+          typedef_of(d, f);
+          state(d).known = true;
+        }
+      }
+    }
+    selectors_.member_names_reserved = false;
+    for (const CPred& p : db_.cpreds()) prototypes(p);
+  }
+
+ private:
+  struct Slot {
+    std::uint32_t hash = 0;
+    std::uint32_t index = 0;  // entry index + 1; 0 for a free slot
+  };
+  struct NameState {
+    bool known = false;
+    std::int16_t globstruct = -1;
+  };
+  NameState& state(Name n) {
+    if (n.id() >= states_.size()) states_.resize(n.id() + 64);
+    return states_[n.id()];
+  }
+
+  std::string_view keep(std::string_view a, std::string_view b = {}, std::string_view c = {}) {
+    const std::size_t size = a.size() + b.size() + c.size();
+    char* p = static_cast<char*>(arena_.allocate_bytes(size, 1));
+    std::copy(a.begin(), a.end(), p);
+    std::copy(b.begin(), b.end(), p + a.size());
+    std::copy(c.begin(), c.end(), p + a.size() + b.size());
+    return {p, size};
+  }
+  std::string_view upper(std::string_view n) {
+    char* p = static_cast<char*>(arena_.allocate_bytes(n.size(), 1));
+    copy_upper(n, p);
+    return {p, n.size()};
+  }
+
+  static std::uint32_t hash_of(Space s, std::string_view text) {
+    return hash_step(text_hash(text), static_cast<char>(s));
+  }
+
+  // The entry of `text` in space `s`, if there is one: the last one entered.
+  const Entry* find(Space s, std::string_view text) const {
+    const std::uint32_t h = hash_of(s, text);
+    for (std::size_t i = h & (slots_.size() - 1); slots_[i].index != 0;
+         i = (i + 1) & (slots_.size() - 1)) {
+      const Entry& e = entries_[slots_[i].index - 1];
+      if (slots_[i].hash == h && space_of(e.what) == s && e.text == text) return &e;
+    }
+    return nullptr;
+  }
+  void enter(const Entry& e) {
+    const std::uint32_t h = hash_of(space_of(e.what), e.text);
+    std::size_t i = h & (slots_.size() - 1);
+    for (; slots_[i].index != 0; i = (i + 1) & (slots_.size() - 1)) {
+      const Entry& old = entries_[slots_[i].index - 1];
+      if (slots_[i].hash == h && space_of(old.what) == space_of(e.what) && old.text == e.text) {
+        break;
+      }
+    }
+    entries_.push_back(e);
+    const bool fresh = slots_[i].index == 0;
+    slots_[i] = {h, static_cast<std::uint32_t>(entries_.size())};
+    if (fresh && ++used_ * 2 > slots_.size()) grow();
+  }
+  void grow() {
+    std::pmr::vector<Slot> slots(slots_.size() * 2, Slot{}, &arena_);
+    for (const Slot& s : slots_) {
+      if (s.index == 0) continue;
+      std::size_t i = s.hash & (slots.size() - 1);
+      while (slots[i].index != 0) i = (i + 1) & (slots.size() - 1);
+      slots[i] = s;
+    }
+    slots_.swap(slots);
+  }
+
+  // One warning a token: the first thing found wrong with it.
+  bool warn(const Origin& at, std::string message) {
+    if (!at.given()) return false;
+    if (at.offset >= warned_.size()) warned_.resize(at.offset + 1);
+    if (warned_[at.offset]) return false;
+    warned_[at.offset] = true;
+    out_.warning(at.offset, std::move(message));
+    return true;
+  }
+  static std::string quoted(const Origin& o) {
+    std::string q = "'";
+    q += o.quote;
+    q += '\'';
+    return q;
+  }
+  static std::string named(const Entry& e) {
+    std::string s(describe(e.what));
+    s += ' ';
+    s += e.text;
+    return s;
+  }
+  void note(const Entry& e) {
+    if (!e.origin.given()) return;
+    out_.note(e.origin.offset, quoted(e.origin) + " gives " + named(e) + " here");
+  }
+
+  // The rules every C name made from a source name must keep.
+  bool proper(const Entry& e) {
+    if (!e.origin.given()) return true;
+    const std::string_view t = e.text;
+    bool bytes = !t.empty() && !(t[0] >= '0' && t[0] <= '9');
+    for (const char c : t) bytes = bytes && ident_char(static_cast<unsigned char>(c));
+    if (!bytes) {
+      return !warn(e.origin, quoted(e.origin) + " gives " + named(e) +
+                                 ", which is no C identifier (letters, digits and '_' only, no "
+                                 "digit first)");
+    }
+    if (t.starts_with("__")) {
+      return !warn(e.origin, quoted(e.origin) + " gives " + named(e) +
+                                 ", which begins with two underscores, as the names the compilers "
+                                 "predefine and reserve");
+    }
+    if (is_keyword(t)) {
+      const bool dos = t == "far" || t == "cdecl" || t == "pascal";
+      return !warn(e.origin,
+                   quoted(e.origin) + " gives " + named(e) +
+                       (dos ? ", which the compile defines away (-D" + std::string(t) + "=)"
+                            : ", which is a C keyword"));
+    }
+    return true;
+  }
+
+  // Two names that C does not take together: the warning at `blamed`'s token (or, if it has
+  // none, at the other's), the note at the other's.
+  void clash(const Entry& blamed, const Entry& other, std::string_view why) {
+    const Entry& at = blamed.origin.given() ? blamed : other;
+    const Entry& rest = blamed.origin.given() ? other : blamed;
+    if (warn(at.origin, quoted(at.origin) + " gives " + named(at) + ", " + std::string(why) + " " +
+                            named(rest)) &&
+        rest.origin.offset != at.origin.offset) {
+      note(rest);
+    }
+  }
+
+  // Enters the C name `e`, after checking it against the names entered before it.
+  void name(const Entry& e) {
+    proper(e);
+    const Space s = space_of(e.what);
+    if (s == Space::macro) {
+      if (const Entry* old = find(Space::macro, e.text)) {
+        if (old->value != e.value) clash(e, *old, "which redefines");
+      }
+      // A macro replaces the word wherever it stands.
+      for (const Space other : {Space::ordinary, Space::tag, Space::scoped}) {
+        if (const Entry* old = find(other, e.text)) clash(e, *old, "which replaces");
+      }
+    } else {
+      if (const Entry* m = find(Space::macro, e.text)) {
+        if (m->origin.given()) {
+          clash(*m, e, "which replaces");
+        } else {
+          clash(e, *m, "which is replaced by");
+        }
+      }
+      if (const Entry* old = find(s, e.text)) same_space(e, *old);
+    }
+    enter(e);
+  }
+
+  void same_space(const Entry& e, const Entry& old) {
+    switch (space_of(e.what)) {
+      case Space::scoped:
+        if (old.scope == e.scope) {
+          clash(e, old,
+                e.what == What::member ? "which is in one structure with"
+                                       : "which is in one prototype with");
+        }
+        return;
+      case Space::ordinary:
+        if (e.what == What::typedef_name && old.what == What::typedef_name) return;
+        if (e.what == What::function && old.what == What::function) {
+          if (!compatible(signatures_[old.signature], signatures_[e.signature]) &&
+              warn(e.origin, quoted(e.origin) + " gives " + named(e) +
+                                 " again, with other parameter types") &&
+              old.origin.offset != e.origin.offset) {
+            note(old);
+          }
+          return;
+        }
+        clash(e, old, "which is also");
+        return;
+      case Space::tag:  // tags of one domain declared twice: a warning of its own
+      case Space::macro:
+        return;
+    }
+  }
+
+  // Two parameter lists that C takes for one function: the same C types, or one of them empty
+  // and the other without a type that the argument promotions change.
+  static bool compatible(const std::pmr::string& a, const std::pmr::string& b) {
+    if (a == b) return true;
+    const auto unpromoted = [](const std::pmr::string& s) {
+      return s.find("char,") == std::pmr::string::npos;
+    };
+    if (a == "()") return unpromoted(b);
+    if (b == "()") return unpromoted(a);
+    return false;
+  }
+
+  void prelude() {
+    for (const StandardDomain& d : kStandardDomains) {
+      if (d.macro == StandardDomain::none) continue;
+      if (d.macro == StandardDomain::when_referred && !referred(d.name)) continue;
+      name({upper(d.name), What::macro, {}, -2});
+    }
+    for (const std::string_view m : {"VARFNO", "CONSTFNO", "LISTFNO", "NILLFNO"}) {
+      name({m, What::macro, {}, -2});
+    }
+  }
+  bool referred(std::string_view n) const { return db_.is_referred(db_.find_name(n)); }
+
+  // The selector the writers give `n` next, in the current scope.
+  std::string_view selector(Name n) {
+    const std::int16_t k = selectors_.take(n);
+    if (k < 0) return n.text();
+    return keep(n.text(), "_", std::to_string(k));
+  }
+  void member(std::string_view text, Origin o) { name({text, What::member, o, -1, scope_}); }
+  void fixed_member(std::string_view text) { member(text, {}); }
+  Origin at(const Ident& n) const { return {n.offset, n.text()}; }
+
+  void typedef_of(Name d, const DomFact& f) {
+    const Origin o{f.origin.offset, f.origin.quote(d)};
+    selectors_.reset();
+    ++scope_;
+    name({upper(d), What::typedef_name, o});
+    const Righthand& body = *f.body;
+    switch (body.kind) {
+      case Righthand::basisdom:
+        if (db_.is_refdom(d)) {
+          name({ref_struct_tag(body.name), What::tag, o});
+          member(selector(body.name), {});
+          fixed_member("refvar");
+        }
+        return;
+      case Righthand::listdom:
+        name({keep(d.text(), "_struct"), What::tag, o});
+        fixed_member("fno");
+        member(selector(body.name), at(body.name));
+        fixed_member("next");
+        return;
+      case Righthand::alternatives:
+        break;
+    }
+    const Alternatives& alts = body.alts;
+    const std::string_view prefix = keep(d.text(), "_");
+    std::int32_t n = 1;
+    for (const Alternative& a : alts) {
+      name({keep(prefix, a.functor.text()), What::macro, at(a.functor), n++});
+    }
+    name({keep(d.text(), "_struct"), What::tag, o});
+    fixed_member("fno");
+    const bool atoms_only =
+        std::none_of(alts.begin(), alts.end(), [](const Alternative& a) { return a.is_cmp; });
+    if (!atoms_only && alts.size() == 1) {
+      for (const Ident& arg : alts.front().args) member(selector(arg), at(arg));
+      return;
+    }
+    if (!atoms_only) {
+      fixed_member("u");
+      ++scope_;
+      const std::uint32_t union_scope = scope_;
+      for (const Alternative& a : alts) {
+        if (!a.is_cmp) continue;
+        selectors_.reset();
+        if (a.args.size() != 1) {
+          ++scope_;
+          for (const Ident& arg : a.args) member(selector(arg), at(arg));
+          selectors_.reset();
+        }
+        const std::uint32_t inner = scope_;
+        scope_ = union_scope;
+        member(selector(a.functor), at(a.functor));
+        scope_ = inner;
+      }
+    }
+    if (same_ignoring_case(d, "tok")) {
+      name({"MAXTOKS", What::macro, o, n - 1});
+      name({"tokens", What::array, o});
+    }
+  }
+
+  std::string_view ref_struct_tag(Name base) {
+    std::int16_t& count = state(base).globstruct;
+    if (count < 0) {
+      count = 1;
+      return keep(base.text(), "_ref");
+    }
+    const std::string n = std::to_string(count);
+    count = static_cast<std::int16_t>(count + 1);
+    return keep(base.text(), "_ref_", n);
+  }
+
+  // The C type of a parameter of domain `a` as its parameter lists compare: the type a value is
+  // of, "*" for each pointer.
+  void c_type(Name a, std::pmr::string& sig) {
+    const Righthand* body = db_.first_dom(a);
+    if (body != nullptr && (db_.is_refdom(a) || body->kind != Righthand::basisdom)) {
+      sig += "struct ";
+      sig += a.text();
+      sig += '*';
+      return;
+    }
+    const Name base = body != nullptr ? Name(body->name) : a;
+    if (const StandardDomain* s = find_standard(base.text()); s != nullptr && !s->c_type.empty()) {
+      sig += s->c_type;
+    } else {
+      sig += "type ";
+      sig += base.text();
+    }
+  }
+
+  // The typedef name that the type of a parameter of domain `a` names, if it names one.
+  std::string_view typedef_used(Name a) {
+    return db_.first_dom(a) != nullptr ? upper(a) : std::string_view();
+  }
+
+  void prototypes(const CPred& p) {
+    if (!has_prototypes(p.language)) return;
+    const Origin fo = p.ext.given ? Origin{p.ext.offset, p.ext.text} : at(p.name);
+    const auto function = [&](std::int16_t n, std::uint32_t signature) {
+      const std::string_view text =
+          p.ext.given ? p.ext.text : keep(p.name.text(), "_", std::to_string(n));
+      name({text, What::function, fo, -1, 0, signature});
+    };
+    if (!p.parms.has_parms) {
+      signatures_.emplace_back("()");
+      function(0, static_cast<std::uint32_t>(signatures_.size() - 1));
+      return;
+    }
+    if (p.flowpatterns.empty()) return;
+    selectors_.reset();
+    ++scope_;
+    const Names& domains = p.parms.names;
+    for (const Ident& d : domains) {
+      // A parameter's type is read before its own name takes effect, after those before it.
+      const std::string_view t = typedef_used(d);
+      if (!t.empty()) {
+        if (const Entry* hiding = find(Space::scoped, t);
+            hiding != nullptr && hiding->scope == scope_) {
+          warn(hiding->origin, quoted(hiding->origin) + " gives " + named(*hiding) +
+                                   ", which hides the typedef name " + std::string(t) +
+                                   " that a later parameter needs");
+        }
+      }
+      name({selector(d), What::parameter, at(d), -1, scope_});
+    }
+    std::int16_t n = 0;
+    for (const FlowPattern& pattern : p.flowpatterns) {
+      std::pmr::string sig(&arena_);
+      for (std::size_t i = 0; i < domains.size(); ++i) {
+        c_type(domains[i], sig);
+        if (i < pattern.flows.size() && pattern.flows[i] == "o") sig += '*';
+        sig += ',';
+      }
+      signatures_.push_back(std::move(sig));
+      function(n, static_cast<std::uint32_t>(signatures_.size() - 1));
+      n = static_cast<std::int16_t>(n + 1);
+    }
+  }
+
+  const FactDb& db_;
+  Arena& arena_;
+  Diagnostics& out_;
+  Selectors selectors_;
+  std::pmr::vector<Entry> entries_;
+  std::pmr::vector<Slot> slots_;
+  std::size_t used_ = 0;
+  std::pmr::vector<std::pmr::string> signatures_;
+  std::pmr::vector<bool> warned_;
+  std::pmr::vector<NameState> states_;
+  std::uint32_t scope_ = 0;
+};
+
+}  // namespace
+
+void check_c_names(const FactDb& db, Arena& arena, Diagnostics& out) {
+  Checker(db, arena, out).run();
+}
+
+}  // namespace declgen
