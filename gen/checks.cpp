@@ -255,6 +255,7 @@ class Checker {
     return q;
   }
   static std::string named(const Entry& e) {
+    if (e.text.empty()) return "an empty " + std::string(describe(e.what).substr(4));
     std::string s(describe(e.what));
     s += ' ';
     s += e.text;
@@ -333,8 +334,8 @@ class Checker {
       case Space::scoped:
         if (old.scope == e.scope) {
           clash(e, old,
-                e.what == What::member ? "which is in one structure with"
-                                       : "which is in one prototype with");
+                e.what == What::member ? "which is in the same structure as"
+                                       : "which is in the same prototype as");
         }
         return;
       case Space::ordinary:
