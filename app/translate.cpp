@@ -9,6 +9,7 @@
 #include "front/parser.h"
 #include "front/scanner.h"
 #include "gen/checks.h"
+#include "gen/emit.h"
 #include "gen/gen.h"
 #include "store/assert.h"
 #include "store/checks.h"
@@ -140,7 +141,7 @@ void Translation::generate(TextSink& sink) {
   CGen gen(s.db, out, s.arena);
   gen.gen_c_types();
   gen.gen_prototypes();
-  out << '\n';
+  emit<"\n">(out);  // the C file ends with a line break
   out.flush();
 }
 

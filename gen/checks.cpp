@@ -383,9 +383,21 @@ class Checker {
 
   // The selector the writers give `n` next, in the current scope.
   std::string_view selector(Name n) {
-    const std::int16_t k = selectors_.take(n);
-    if (k < 0) return n.text();
-    return keep(n.text(), "_", std::to_string(k));
+    struct Text {
+      std::string_view name;
+      std::int16_t n = -1;
+      Text& operator<<(std::string_view t) {
+        name = t;
+        return *this;
+      }
+      Text& operator<<(char) { return *this; }
+      Text& operator<<(std::int16_t k) {
+        n = k;
+        return *this;
+      }
+    } text;
+    write_selector(text, selectors_, n);
+    return text.n < 0 ? text.name : keep(text.name, "_", std::to_string(text.n));
   }
   void member(std::string_view text, Origin o) { name({text, What::member, o, -1, scope_}); }
   void fixed_member(std::string_view text) { member(text, {}); }

@@ -12,21 +12,16 @@ std::string_view define_tabs(std::size_t line_length) {
   return q < 3 ? std::string_view("\t\t\t").substr(0, 3 - q) : "\t";
 }
 
-// The lines of one domain differ in the functor and the number only: the start of the line, with
-// the domain's name, is made once.
 std::int16_t CGen::write_functor_defines(Name d, const Alternatives& alts) {
-  line_start_ = "\n#define ";
-  line_start_ += d.text();
-  line_start_ += '_';
   std::int16_t n = 1;
   for (const auto& a : alts) {
-    const std::size_t line_length = line_start_.size() + a.functor.size();
-    emit<"$start$$functor$$tabs$$n$">(out_, hole<"start">(std::string_view(line_start_)),
-                                      hole<"functor">(a.functor),
-                                      hole<"tabs">(define_tabs(line_length)), hole<"n">(n));
+    const std::size_t line_length =
+        std::string_view("\n#define _").size() + d.size() + a.functor.size();
+    emit<"\n#define $d$_$functor$$tabs$$n$">(out_, hole<"d">(d), hole<"functor">(a.functor),
+                                             hole<"tabs">(define_tabs(line_length)), hole<"n">(n));
     n = static_cast<std::int16_t>(n + 1);
   }
-  out_ << '\n';
+  emit<"\n">(out_);
   return static_cast<std::int16_t>(n - 1);
 }
 
@@ -44,7 +39,7 @@ void CGen::write_token_table(Name d, const Alternatives& alts, std::int16_t coun
         out_, hole<"functor">(alts[i].functor),
         hole<"comma">(std::string_view(i + 1 < alts.size() ? "," : "")));
   }
-  out_ << "\n};\n";
+  emit<"\n};\n">(out_);
 }
 
 }  // namespace declgen

@@ -3,18 +3,6 @@
 #include "gen/gen.h"
 
 namespace declgen {
-namespace {
-
-// The functor-number conventions; the type macros of the standard domains follow them.
-constexpr std::string_view kFunctorNumbers =
-    "\n#define VARFNO\t\t0"
-    "\n#define CONSTFNO\t1"
-    "\n#define LISTFNO\t\t1"
-    "\n#define NILLFNO\t\t2"
-    "\n";
-
-}  // namespace
-
 bool CGen::referred(std::string_view name) const {
   return db_.is_referred(db_.find_name(name));
 }
@@ -23,12 +11,18 @@ bool CGen::referred(std::string_view name) const {
 // predicate reaches their domain. The standard compound domains reg, file and place have their
 // declarations among the facts already when they are used.
 void CGen::write_prelude() {
-  out_ << kFunctorNumbers;
+  // The functor-number conventions; the type macros of the standard domains follow them.
+  emit<
+      "\n#define VARFNO\t\t0"
+      "\n#define CONSTFNO\t1"
+      "\n#define LISTFNO\t\t1"
+      "\n#define NILLFNO\t\t2"
+      "\n">(out_);
   for (const StandardDomain& d : kStandardDomains) {
     if (d.macro == StandardDomain::none) continue;
     if (d.macro == StandardDomain::when_referred && !referred(d.name)) continue;
     emit<"\n#define $NAME$$tabs$$type$">(out_, hole<"NAME">(Upper{d.name}), hole<"tabs">(d.tabs),
-                                        hole<"type">(d.c_type));
+                                         hole<"type">(d.c_type));
   }
 }
 

@@ -60,24 +60,33 @@ void CGen::make_parameter_list(Names domains) {
   param_ends_.clear();
   selectors_.reset();
   char* const begin = params_.data();
-  char* p = begin;
-  const auto put = [&p](std::string_view text) {
-    Output::copy_text(p, text.data(), text.size());
-    p += text.size();
-  };
+  // Writes in place, as write_selector needs it.
+  struct InPlace {
+    char* p;
+    char* end;
+    InPlace& operator<<(std::string_view text) {
+      Output::copy_text(p, text.data(), text.size());
+      p += text.size();
+      return *this;
+    }
+    InPlace& operator<<(char c) {
+      *p++ = c;
+      return *this;
+    }
+    InPlace& operator<<(std::int16_t n) {
+      p = std::to_chars(p, end, n).ptr;
+      return *this;
+    }
+  } out{begin, begin + bound};
   for (std::size_t i = 0; i < domains.size(); ++i) {
     const Name d = domains[i];
-    put(type_text(d));
-    const auto type_end = static_cast<std::uint32_t>(p - begin);
-    put(d.text());
-    if (const std::int16_t k = selectors_.take(d); k >= 0) {
-      *p++ = '_';
-      p = std::to_chars(p, begin + bound, k).ptr;
-    }
-    if (i + 1 < domains.size()) *p++ = ',';
-    param_ends_.push_back({type_end, static_cast<std::uint32_t>(p - begin)});
+    out << type_text(d);
+    const auto type_end = static_cast<std::uint32_t>(out.p - begin);
+    write_selector(out, selectors_, d);
+    if (i + 1 < domains.size()) out << ',';
+    param_ends_.push_back({type_end, static_cast<std::uint32_t>(out.p - begin)});
   }
-  params_.resize(static_cast<std::size_t>(p - begin));
+  params_.resize(static_cast<std::size_t>(out.p - begin));
 }
 
 // A predicate whose prototypes cannot be written is passed over.

@@ -149,7 +149,7 @@ void CGen::write_typedefs() {
     for (const Name d : db_.referred()) {
       for (const DomFact& f : db_.doms(d)) {
         if ((f.body->kind == Righthand::basisdom) != synonyms) continue;
-        out_ << '\n';
+        emit<"\n">(out_);
         gen_typedef(d, *f.body);
         state(d).known = true;
       }

@@ -344,7 +344,7 @@ inline DiagnosticPlace read_diagnostic(std::string_view text, std::string_view d
   p.offset = start + column - 1;
   if (p.offset > end) return {0, "", "diagnostic: column past the end of its line"};
   std::string_view source_line = text.substr(start, end - start);
-  if (end < text.size() && ends_with(source_line, "\r")) source_line.remove_suffix(1);
+  if (ends_with(source_line, "\r")) source_line.remove_suffix(1);  // also at the end of the text
   std::string expected_rest(source_line);
   expected_rest += '\n';
   for (std::size_t i = start; i < p.offset; ++i) expected_rest += text[i] == '\t' ? '\t' : ' ';
