@@ -1,6 +1,7 @@
 #include "gen/checks.h"
 
 #include <array>
+#include <charconv>
 #include <memory_resource>
 #include <string>
 #include <vector>
@@ -154,7 +155,9 @@ class Checker {
         slots_(1024, Slot{}, &arena),
         signatures_(&arena),
         warned_(&arena),
-        states_(db.name_count(), NameState{}, &arena) {}
+        states_(db.name_count(), NameState{}, &arena),
+        scratch_(&arena),
+        typedef_scratch_(&arena) {}
 
   void run() {
     prelude();
@@ -186,19 +189,26 @@ class Checker {
     return states_[n.id()];
   }
 
-  std::string_view keep(std::string_view a, std::string_view b = {}, std::string_view c = {}) {
-    const std::size_t size = a.size() + b.size() + c.size();
-    char* p = static_cast<char*>(arena_.allocate_bytes(size, 1));
-    std::copy(a.begin(), a.end(), p);
-    std::copy(b.begin(), b.end(), p + a.size());
-    std::copy(c.begin(), c.end(), p + a.size() + b.size());
-    return {p, size};
+  // A C name is made in a scratch text, which the next one made replaces; entering the name keeps
+  // a copy in the arena if the name is new. Most names are made again and again (the members
+  // of one domain in each typedef that holds it), and kept once.
+  std::string_view made(std::string_view a, std::string_view b = {}, std::string_view c = {}) {
+    scratch_.assign(a);
+    scratch_ += b;
+    scratch_ += c;
+    return scratch_;
   }
-  std::string_view upper(std::string_view n) {
-    char* p = static_cast<char*>(arena_.allocate_bytes(n.size(), 1));
-    copy_upper(n, p);
-    return {p, n.size()};
+  std::string_view keep(std::string_view text) {
+    char* p = static_cast<char*>(arena_.allocate_bytes(text.size(), 1));
+    std::copy(text.begin(), text.end(), p);
+    return {p, text.size()};
   }
+  std::string_view upper(std::string_view n, std::pmr::string& into) {
+    into.resize(n.size());
+    copy_upper(n, into.data());
+    return into;
+  }
+  std::string_view upper(std::string_view n) { return upper(n, scratch_); }
 
   static std::uint32_t hash_of(Space s, std::string_view text) {
     return hash_step(text_hash(text), static_cast<char>(s));
@@ -214,16 +224,27 @@ class Checker {
     }
     return nullptr;
   }
+  // Enters `e`, which replaces the entry of the same text in its space as the one found. A member
+  // or parameter takes the place of the one before it: what a later name is checked against is
+  // whether the text is a member anywhere, and whether it is one in the current scope.
   void enter(const Entry& e) {
     const std::uint32_t h = hash_of(space_of(e.what), e.text);
     std::size_t i = h & (slots_.size() - 1);
     for (; slots_[i].index != 0; i = (i + 1) & (slots_.size() - 1)) {
-      const Entry& old = entries_[slots_[i].index - 1];
+      Entry& old = entries_[slots_[i].index - 1];
       if (slots_[i].hash == h && space_of(old.what) == space_of(e.what) && old.text == e.text) {
+        if (space_of(e.what) == Space::scoped) {
+          const std::string_view text = old.text;
+          old = e;
+          old.text = text;
+          return;
+        }
         break;
       }
     }
-    entries_.push_back(e);
+    Entry kept = e;
+    kept.text = keep(e.text);
+    entries_.push_back(kept);
     const bool fresh = slots_[i].index == 0;
     slots_[i] = {h, static_cast<std::uint32_t>(entries_.size())};
     if (fresh && ++used_ * 2 > slots_.size()) grow();
@@ -397,7 +418,10 @@ class Checker {
       }
     } text;
     write_selector(text, selectors_, n);
-    return text.n < 0 ? text.name : keep(text.name, "_", std::to_string(text.n));
+    if (text.n < 0) return text.name;
+    char digits[8];
+    const auto end = std::to_chars(digits, digits + sizeof digits, text.n).ptr;
+    return made(text.name, "_", std::string_view(digits, static_cast<std::size_t>(end - digits)));
   }
   void member(std::string_view text, Origin o) { name({text, What::member, o, -1, scope_}); }
   void fixed_member(std::string_view text) { member(text, {}); }
@@ -418,7 +442,7 @@ class Checker {
         }
         return;
       case Righthand::listdom:
-        name({keep(d.text(), "_struct"), What::tag, o});
+        name({made(d.text(), "_struct"), What::tag, o});
         fixed_member("fno");
         member(selector(body.name), at(body.name));
         fixed_member("next");
@@ -427,12 +451,11 @@ class Checker {
         break;
     }
     const Alternatives& alts = body.alts;
-    const std::string_view prefix = keep(d.text(), "_");
     std::int32_t n = 1;
     for (const Alternative& a : alts) {
-      name({keep(prefix, a.functor.text()), What::macro, at(a.functor), n++});
+      name({made(d.text(), "_", a.functor.text()), What::macro, at(a.functor), n++});
     }
-    name({keep(d.text(), "_struct"), What::tag, o});
+    name({made(d.text(), "_struct"), What::tag, o});
     fixed_member("fno");
     const bool atoms_only =
         std::none_of(alts.begin(), alts.end(), [](const Alternative& a) { return a.is_cmp; });
@@ -468,11 +491,11 @@ class Checker {
     std::int16_t& count = state(base).globstruct;
     if (count < 0) {
       count = 1;
-      return keep(base.text(), "_ref");
+      return made(base.text(), "_ref");
     }
     const std::string n = std::to_string(count);
     count = static_cast<std::int16_t>(count + 1);
-    return keep(base.text(), "_ref_", n);
+    return made(base.text(), "_ref_", n);
   }
 
   // The C type of a parameter of domain `a` as its parameter lists compare: the type a value is
@@ -496,7 +519,7 @@ class Checker {
 
   // The typedef name that the type of a parameter of domain `a` names, if it names one.
   std::string_view typedef_used(Name a) {
-    return db_.first_dom(a) != nullptr ? upper(a) : std::string_view();
+    return db_.first_dom(a) != nullptr ? upper(a, typedef_scratch_) : std::string_view();
   }
 
   void prototypes(const CPred& p) {
@@ -504,7 +527,7 @@ class Checker {
     const Origin fo = p.ext.given ? Origin{p.ext.offset, p.ext.text} : at(p.name);
     const auto function = [&](std::int16_t n, std::uint32_t signature) {
       const std::string_view text =
-          p.ext.given ? p.ext.text : keep(p.name.text(), "_", std::to_string(n));
+          p.ext.given ? p.ext.text : made(p.name.text(), "_", std::to_string(n));
       name({text, What::function, fo, -1, 0, signature});
     };
     if (!p.parms.has_parms) {
@@ -553,6 +576,8 @@ class Checker {
   std::pmr::vector<std::pmr::string> signatures_;
   std::pmr::vector<bool> warned_;
   std::pmr::vector<NameState> states_;
+  std::pmr::string scratch_;
+  std::pmr::string typedef_scratch_;
   std::uint32_t scope_ = 0;
 };
 
