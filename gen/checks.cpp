@@ -4,6 +4,7 @@
 #include <charconv>
 #include <memory_resource>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "base/ascii.h"
@@ -583,7 +584,152 @@ class Checker {
 
 }  // namespace
 
+namespace {
+
+// A first look, which decides whether the checks of the C names can find anything: a source name
+// whose C names can be wrong or meet another's has something about it that most names do not
+// (a byte that is no identifier's, an underscore, no lower-case letter, a C word, the name of a
+// standard macro), or it is used twice where C takes a name once. The look costs one test of
+// cached flags per use of a name; only a file in which it finds something gets the full checks,
+// which make every C name and compare them all.
+class Screening {
+ public:
+  Screening(const FactDb& db, Arena& arena)
+      : db_(db),
+        flags_(db.name_count(), 0, &arena),
+        stamps_(db.name_count(), 0, &arena),
+        externals_(&arena) {}
+
+  bool needs_checks() {
+    for (const Name d : db_.referred()) {
+      int count = 0;
+      for (const DomFact& f : db_.doms(d)) {
+        // A domain declared twice defines its C names twice.
+        if (++count > 1 || domain(d, *f.body)) return true;
+      }
+    }
+    for (const CPred& p : db_.cpreds()) {
+      if (predicate(p)) return true;
+    }
+    return false;
+  }
+
+ private:
+  enum : std::uint8_t {
+    kKnown = 1,    // the flags have been found
+    kRisky = 2,    // a C name made from it can be wrong or meet another's
+    kStruct = 4,   // "struct": as a functor, the domain's structure tag
+    kStandard = 8  // the name of a standard domain
+  };
+
+  std::uint8_t flags(Name n) {
+    if (n.id() >= flags_.size()) flags_.resize(n.id() + 64, 0);
+    std::uint8_t& f = flags_[n.id()];
+    if (f != 0) return f;
+    f = kKnown;
+    const std::string_view t = n.text();
+    bool lower = false;
+    bool risky = t.empty() || t[0] == '_';
+    for (const char c : t) {
+      const auto u = static_cast<unsigned char>(c);
+      lower = lower || (u >= 'a' && u <= 'z');
+      risky = risky || c == '_' || !ident_char(u);
+    }
+    // A C word that the selectors do not give a number to stays a keyword as a member name.
+    risky = risky || !lower || prelude_word(t) ||
+            (is_keyword(t) && Selectors::word_of(n) != Selectors::Word::c_word);
+    if (find_standard(t) != nullptr) f |= kStandard;
+    if (risky) f |= kRisky;
+    if (t == "struct") f |= kStruct;
+    return f;
+  }
+  bool risky(Name n) { return (flags(n) & kRisky) != 0; }
+  // The macros of the prelude other than the type macros, and of the token table, in lower case.
+  static bool prelude_word(std::string_view t) {
+    for (const std::string_view w : {"varfno", "constfno", "listfno", "nillfno", "maxtoks"}) {
+      if (t == w) return true;
+    }
+    return false;
+  }
+  // Whether `n` has been seen under the current stamp, and marks it.
+  bool seen(Name n, std::uint32_t stamp) {
+    if (n.id() >= stamps_.size()) stamps_.resize(n.id() + 64, 0);
+    if (stamps_[n.id()] == stamp) return true;
+    stamps_[n.id()] = stamp;
+    return false;
+  }
+
+  bool domain(Name d, const Righthand& body) {
+    // A declared domain named like a standard one gives a typedef named like its macro.
+    if (risky(d) || (flags(d) & kStandard) != 0) return true;
+    switch (body.kind) {
+      case Righthand::basisdom:
+        return false;
+      case Righthand::listdom:
+        return risky(body.name);
+      case Righthand::alternatives:
+        break;
+    }
+    const std::uint32_t stamp = ++stamp_;
+    for (const Alternative& a : body.alts) {
+      if (risky(a.functor) || (flags(a.functor) & kStruct) != 0 || seen(a.functor, stamp)) {
+        return true;
+      }
+      for (const Ident& arg : a.args) {
+        if (risky(arg)) return true;
+      }
+    }
+    return false;
+  }
+
+  bool predicate(const CPred& p) {
+    if (!has_prototypes(p.language)) return false;
+    if (!p.ext.given) {
+      // Two predicates of one name give one function name each.
+      if (risky(p.name) || seen(p.name, kPredicates)) return true;
+    } else {
+      const std::string_view e = p.ext.text;
+      bool plain = !e.empty() && !(e[0] >= '0' && e[0] <= '9') && e[0] != '_';
+      for (const char c : e) plain = plain && c != '_' && ident_char(static_cast<unsigned char>(c));
+      if (!plain || is_keyword(e) || externals_.contains(e)) return true;
+      externals_.insert(e);
+      // A typedef name, the token table, a standard macro.
+      std::string lower(e);
+      for (char& c : lower) c = to_lower(c);
+      const Name n = db_.find_name(lower);
+      if (n.id() != Name::kNoId && (db_.first_dom(n) != nullptr || risky(n))) return true;
+      bool upper = true;
+      for (const char c : e) upper = upper && !(c >= 'a' && c <= 'z');
+      if (upper && (find_standard(lower) != nullptr || prelude_word(lower))) return true;
+      if (e == "tokens") return true;
+      // The prototypes of one external name must have the same parameter types.
+      for (const FlowPattern& f : p.flowpatterns) {
+        if (f.flows.size() != p.flowpatterns.front().flows.size()) return true;
+        for (std::size_t i = 0; i < f.flows.size(); ++i) {
+          if (f.flows[i].name != p.flowpatterns.front().flows[i].name) return true;
+        }
+      }
+    }
+    if (!p.parms.has_parms || p.flowpatterns.empty()) return false;
+    for (const Ident& d : p.parms.names) {
+      if (risky(d)) return true;
+    }
+    return false;
+  }
+
+  static constexpr std::uint32_t kPredicates = 1;
+
+  const FactDb& db_;
+  std::pmr::vector<std::uint8_t> flags_;
+  std::pmr::vector<std::uint32_t> stamps_;
+  std::pmr::unordered_set<std::string_view> externals_;
+  std::uint32_t stamp_ = kPredicates;
+};
+
+}  // namespace
+
 void check_c_names(const FactDb& db, Arena& arena, Diagnostics& out) {
+  if (!Screening(db, arena).needs_checks()) return;
   Checker(db, arena, out).run();
 }
 

@@ -14,8 +14,8 @@
 
 namespace declgen {
 
-// The known_selector(Name, Count) facts of the current scope: how often each name has been used
-// as a selector since the scope was opened.
+// The selector counters of the current scope: how often each name has been used as a selector
+// since the scope was opened.
 class Selectors {
  public:
   // While set, the member names of the generated structures (fno, next, refvar) are reserved

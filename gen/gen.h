@@ -21,8 +21,7 @@ namespace declgen {
 std::string_view define_tabs(std::size_t line_length);
 
 // One C file being written, with the bookkeeping of the writers: which typedefs have been
-// written (known), the selector scope, and the counters of the reference structure tags
-// (known_globstruct).
+// written, the selector scope, and the counters of the reference structure tags of each base.
 class CGen {
  public:
   // Sized for every name of the facts, which writing adds none to. Its tables and texts are
