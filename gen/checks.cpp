@@ -586,6 +586,40 @@ class Checker {
 
 namespace {
 
+// The words the first look below tells apart, filed by their text_hash.
+enum : std::uint8_t { kWordKeyword = 1, kWordPrelude = 2, kWordStandard = 4 };
+struct SpecialWords {
+  static constexpr std::size_t kSlots = 256;
+  struct Slot {
+    std::string_view word;
+    std::uint32_t hash = 0;
+    std::uint8_t kinds = 0;
+  };
+  std::array<Slot, kSlots> slots{};
+  constexpr void put(std::string_view w, std::uint8_t kind) {
+    const std::uint32_t h = text_hash(w);
+    std::size_t i = h % kSlots;
+    while (!slots[i].word.empty() && slots[i].word != w) i = (i + 1) % kSlots;
+    slots[i].word = w;
+    slots[i].hash = h;
+    slots[i].kinds |= kind;
+  }
+  constexpr std::uint8_t find(std::string_view w, std::uint32_t hash) const {
+    for (std::size_t i = hash % kSlots; !slots[i].word.empty(); i = (i + 1) % kSlots) {
+      if (slots[i].hash == hash && slots[i].word == w) return slots[i].kinds;
+    }
+    return 0;
+  }
+};
+constexpr SpecialWords kWords = [] {
+  SpecialWords t;
+  for (const auto k : kKeywords) t.put(k, kWordKeyword);
+  for (const auto w : {"varfno", "constfno", "listfno", "nillfno", "maxtoks"})
+    t.put(w, kWordPrelude);
+  for (const auto& d : kStandardDomains) t.put(d.name, kWordStandard);
+  return t;
+}();
+
 // A first look, which decides whether the checks of the C names can find anything: a source name
 // whose C names can be wrong or meet another's has something about it that most names do not
 // (a byte that is no identifier's, an underscore, no lower-case letter, a C word, the name of a
@@ -622,28 +656,26 @@ class Screening {
     kStandard = 8  // the name of a standard domain
   };
 
+  // The flags of a domain name, which gives a typedef name too: those of its text, and whether it
+  // is a standard domain's or a macro's. Found once for each name.
   std::uint8_t flags(Name n) {
     if (n.id() >= flags_.size()) flags_.resize(n.id() + 64, 0);
     std::uint8_t& f = flags_[n.id()];
     if (f != 0) return f;
     f = kKnown;
-    const std::string_view t = n.text();
-    bool lower = false;
-    bool risky = t.empty() || t[0] == '_';
-    for (const char c : t) {
-      const auto u = static_cast<unsigned char>(c);
-      lower = lower || (u >= 'a' && u <= 'z');
-      risky = risky || c == '_' || !ident_char(u);
-    }
-    // A C word that the selectors do not give a number to stays a keyword as a member name.
-    risky = risky || !lower || prelude_word(t) ||
-            (is_keyword(t) && Selectors::word_of(n) != Selectors::Word::c_word);
-    if (find_standard(t) != nullptr) f |= kStandard;
-    if (risky) f |= kRisky;
-    if (t == "struct") f |= kStruct;
+    if (risky(n)) f |= kRisky;
+    const std::uint8_t word = kWords.find(n.text(), n.hash());
+    if ((word & kWordPrelude) != 0) f |= kRisky;
+    if ((word & kWordStandard) != 0) f |= kStandard;
     return f;
   }
-  bool risky(Name n) { return (flags(n) & kRisky) != 0; }
+  // Whether a C name made from `n` (a member, a parameter, a macro's part) can be wrong or meet
+  // another's, by the traits of its text.
+  static bool risky(Name n) {
+    return (n.traits() & (kOddByte | kUnderscore | kNoLowerCase | kLowerKeyword)) != 0 ||
+           n.empty() || n.text()[0] == '_';
+  }
+
   // The macros of the prelude other than the type macros, and of the token table, in lower case.
   static bool prelude_word(std::string_view t) {
     for (const std::string_view w : {"varfno", "constfno", "listfno", "nillfno", "maxtoks"}) {
@@ -661,7 +693,7 @@ class Screening {
 
   bool domain(Name d, const Righthand& body) {
     // A declared domain named like a standard one gives a typedef named like its macro.
-    if (risky(d) || (flags(d) & kStandard) != 0) return true;
+    if ((flags(d) & (kRisky | kStandard)) != 0) return true;
     switch (body.kind) {
       case Righthand::basisdom:
         return false;
@@ -672,7 +704,8 @@ class Screening {
     }
     const std::uint32_t stamp = ++stamp_;
     for (const Alternative& a : body.alts) {
-      if (risky(a.functor) || (flags(a.functor) & kStruct) != 0 || seen(a.functor, stamp)) {
+      if (risky(a.functor) || (a.functor.name.traits() & kStructWord) != 0 ||
+          seen(a.functor, stamp)) {
         return true;
       }
       for (const Ident& arg : a.args) {

@@ -45,8 +45,12 @@ void for_each_use(const DeclSections& sections, F&& f) {
 }
 
 void check_undeclared(const DeclSections& sections, const FactDb& db, Diagnostics& out) {
+  // By name number: 0 not yet looked at, 1 declared or standard, 2 neither.
+  std::vector<std::uint8_t> known(db.name_count(), 0);
   for_each_use(sections, [&](const Ident& n) {
-    if (db.first_dom(n) != nullptr || find_standard(n.text()) != nullptr) return;
+    std::uint8_t& k = known[n.name.id()];
+    if (k == 0) k = db.first_dom(n) != nullptr || find_standard(n.text()) != nullptr ? 1 : 2;
+    if (k == 1) return;
     out.warning(
         n.offset,
         quoted(n.text()) + " is used as a domain, but is neither declared nor a standard domain");
