@@ -119,6 +119,7 @@ std::string render(std::string_view path, std::string_view text, const Diagnosti
 std::string render(std::string_view path, std::string_view text, const Diagnostics& list) {
   std::string all;
   if (list.empty()) return all;
+  if (list.size() == 1) return render(path, text, list[0]);
   // The start of every line, once for all diagnostics.
   std::vector<std::size_t> starts{0};
   for (std::size_t i = text.find('\n'); i != std::string_view::npos; i = text.find('\n', i + 1)) {

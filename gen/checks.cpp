@@ -672,8 +672,7 @@ class Screening {
   // Whether a C name made from `n` (a member, a parameter, a macro's part) can be wrong or meet
   // another's, by the traits of its text.
   static bool risky(Name n) {
-    return (n.traits() & (kOddByte | kUnderscore | kNoLowerCase | kLowerKeyword)) != 0 ||
-           n.empty() || n.text()[0] == '_';
+    return (n.traits() & (kOddByte | kUnderscore | kNoLowerCase | kLowerKeyword)) != 0;
   }
 
   // The macros of the prelude other than the type macros, and of the token table, in lower case.

@@ -12,13 +12,18 @@ std::string_view define_tabs(std::size_t line_length) {
   return q < 3 ? std::string_view("\t\t\t").substr(0, 3 - q) : "\t";
 }
 
+// The lines of one domain differ in the functor and the number only: the start of each line,
+// "\n#define " and the domain's name and "_", is made once.
 std::int16_t CGen::write_functor_defines(Name d, const Alternatives& alts) {
+  line_start_ = "\n#define ";
+  line_start_ += d.text();
+  line_start_ += '_';
   std::int16_t n = 1;
   for (const auto& a : alts) {
-    const std::size_t line_length =
-        std::string_view("\n#define _").size() + d.size() + a.functor.size();
-    emit<"\n#define $d$_$functor$$tabs$$n$">(out_, hole<"d">(d), hole<"functor">(a.functor),
-                                             hole<"tabs">(define_tabs(line_length)), hole<"n">(n));
+    const std::size_t line_length = line_start_.size() + a.functor.size();
+    emit<"$start$$functor$$tabs$$n$">(out_, hole<"start">(std::string_view(line_start_)),
+                                      hole<"functor">(a.functor),
+                                      hole<"tabs">(define_tabs(line_length)), hole<"n">(n));
     n = static_cast<std::int16_t>(n + 1);
   }
   emit<"\n">(out_);

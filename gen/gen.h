@@ -33,7 +33,8 @@ class CGen {
         selectors_(db.name_count(), &arena),
         names_(db.name_count(), NameState{}, &arena),
         params_(&arena),
-        param_ends_(&arena) {}
+        param_ends_(&arena),
+        line_start_(&arena) {}
 
   // The prelude, then the typedef pass, with the member names of the structures reserved.
   void gen_c_types();
@@ -100,6 +101,8 @@ class CGen {
   };
   std::pmr::string params_;
   std::pmr::vector<ParamEnds> param_ends_;
+  // The start of the define lines of the current domain.
+  std::pmr::string line_start_;
 };
 
 }  // namespace declgen
