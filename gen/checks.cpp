@@ -586,40 +586,6 @@ class Checker {
 
 namespace {
 
-// The words the first look below tells apart, filed by their text_hash.
-enum : std::uint8_t { kWordKeyword = 1, kWordPrelude = 2, kWordStandard = 4 };
-struct SpecialWords {
-  static constexpr std::size_t kSlots = 256;
-  struct Slot {
-    std::string_view word;
-    std::uint32_t hash = 0;
-    std::uint8_t kinds = 0;
-  };
-  std::array<Slot, kSlots> slots{};
-  constexpr void put(std::string_view w, std::uint8_t kind) {
-    const std::uint32_t h = text_hash(w);
-    std::size_t i = h % kSlots;
-    while (!slots[i].word.empty() && slots[i].word != w) i = (i + 1) % kSlots;
-    slots[i].word = w;
-    slots[i].hash = h;
-    slots[i].kinds |= kind;
-  }
-  constexpr std::uint8_t find(std::string_view w, std::uint32_t hash) const {
-    for (std::size_t i = hash % kSlots; !slots[i].word.empty(); i = (i + 1) % kSlots) {
-      if (slots[i].hash == hash && slots[i].word == w) return slots[i].kinds;
-    }
-    return 0;
-  }
-};
-constexpr SpecialWords kWords = [] {
-  SpecialWords t;
-  for (const auto k : kKeywords) t.put(k, kWordKeyword);
-  for (const auto w : {"varfno", "constfno", "listfno", "nillfno", "maxtoks"})
-    t.put(w, kWordPrelude);
-  for (const auto& d : kStandardDomains) t.put(d.name, kWordStandard);
-  return t;
-}();
-
 // A first look, which decides whether the checks of the C names can find anything: a source name
 // whose C names can be wrong or meet another's has something about it that most names do not
 // (a byte that is no identifier's, an underscore, no lower-case letter, a C word, the name of a
@@ -632,7 +598,16 @@ class Screening {
       : db_(db),
         flags_(db.name_count(), 0, &arena),
         stamps_(db.name_count(), 0, &arena),
-        externals_(&arena) {}
+        externals_(&arena) {
+    // The names that are more than names as a domain's: found once in the symbol table, so that
+    // the other names cost no lookup.
+    for (const std::string_view w : {"varfno", "constfno", "listfno", "nillfno", "maxtoks"}) {
+      if (const Name n = db.find_name(w); n.id() < flags_.size()) flags_[n.id()] |= kRisky;
+    }
+    for (const StandardDomain& d : kStandardDomains) {
+      if (const Name n = db.find_name(d.name); n.id() < flags_.size()) flags_[n.id()] |= kStandard;
+    }
+  }
 
   bool needs_checks() {
     for (const Name d : db_.referred()) {
@@ -650,24 +625,15 @@ class Screening {
 
  private:
   enum : std::uint8_t {
-    kKnown = 1,    // the flags have been found
-    kRisky = 2,    // a C name made from it can be wrong or meet another's
-    kStruct = 4,   // "struct": as a functor, the domain's structure tag
-    kStandard = 8  // the name of a standard domain
+    kRisky = 1,    // a C name made from it can be wrong or meet another's
+    kStandard = 2  // the name of a standard domain
   };
 
   // The flags of a domain name, which gives a typedef name too: those of its text, and whether it
-  // is a standard domain's or a macro's. Found once for each name.
-  std::uint8_t flags(Name n) {
-    if (n.id() >= flags_.size()) flags_.resize(n.id() + 64, 0);
-    std::uint8_t& f = flags_[n.id()];
-    if (f != 0) return f;
-    f = kKnown;
-    if (risky(n)) f |= kRisky;
-    const std::uint8_t word = kWords.find(n.text(), n.hash());
-    if ((word & kWordPrelude) != 0) f |= kRisky;
-    if ((word & kWordStandard) != 0) f |= kStandard;
-    return f;
+  // is a standard domain's or a macro's.
+  std::uint8_t flags(Name n) const {
+    const std::uint8_t f = n.id() < flags_.size() ? flags_[n.id()] : 0;
+    return risky(n) ? static_cast<std::uint8_t>(f | kRisky) : f;
   }
   // Whether a C name made from `n` (a member, a parameter, a macro's part) can be wrong or meet
   // another's, by the traits of its text.
@@ -703,8 +669,9 @@ class Screening {
     }
     const std::uint32_t stamp = ++stamp_;
     for (const Alternative& a : body.alts) {
-      if (risky(a.functor) || (a.functor.name.traits() & kStructWord) != 0 ||
-          seen(a.functor, stamp)) {
+      constexpr std::uint16_t kFunctorRisks =
+          kOddByte | kUnderscore | kNoLowerCase | kLowerKeyword | kStructWord;
+      if ((a.functor.name.traits() & kFunctorRisks) != 0 || seen(a.functor, stamp)) {
         return true;
       }
       for (const Ident& arg : a.args) {

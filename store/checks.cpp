@@ -60,8 +60,8 @@ void check_undeclared(const DeclSections& sections, const FactDb& db, Diagnostic
 void check_declared_twice(const FactDb& db, Diagnostics& out) {
   const auto& all = db.all_doms();
   // By name number: the first dom fact of the name that the source made.
-  std::vector<std::uint32_t> first(db.name_count(), kNoOffset);
-  for (std::uint32_t i = 0; i < all.size(); ++i) {
+  std::vector<std::uint32_t> first(db.any_name_declared_again() ? db.name_count() : 0, kNoOffset);
+  for (std::uint32_t i = 0; i < all.size() && db.any_name_declared_again(); ++i) {
     const DomFact& f = all[i];
     if (f.origin.offset == kNoOffset) continue;
     std::uint32_t& at = first[f.name.id()];

@@ -18,6 +18,7 @@ void FactDb::add_dom(Name name, const Righthand* body, DomOrigin origin) {
     e.first_dom = index;
   } else {
     dom_facts_[e.last_dom].next = index;
+    declared_again_ = true;
   }
   e.last_dom = index;
 }

@@ -78,6 +78,8 @@ class FactDb {
   DomRange doms(Name name) const;
   // Every dom fact ever added, in the order of addition, those removed included.
   const std::pmr::vector<DomFact>& all_doms() const { return dom_facts_; }
+  // Whether a name has been given a dom fact after it had one.
+  bool any_name_declared_again() const { return declared_again_; }
   const Righthand* first_dom(Name name) const;
   // Removes the first dom(name, alternatives(...)); returns the fact or nullptr.
   const DomFact* remove_first_alternatives_dom(Name name);
@@ -127,6 +129,7 @@ class FactDb {
   Arena& arena_;
   std::pmr::vector<Entry> entries_;
   std::pmr::vector<DomFact> dom_facts_;
+  bool declared_again_ = false;
   std::pmr::deque<Name> refdoms_;
   std::pmr::vector<CPred> cpreds_;
   std::pmr::vector<Name> referred_;
