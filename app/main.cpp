@@ -55,9 +55,9 @@ std::string source_path(std::string path) {
   return path;
 }
 
-// A diagnostic goes below the screen text so far, which has been written out.
-void report(const std::string& diagnostic) {
-  std::fputs(diagnostic.c_str(), stderr);
+// The diagnostics go below the screen text so far, which has been written out.
+void report(const std::string& diagnostics) {
+  std::fwrite(diagnostics.data(), 1, diagnostics.size(), stderr);
 }
 
 int run(int argc, char** argv) {
@@ -105,19 +105,23 @@ int run(int argc, char** argv) {
   if (too_large) return fail(in_name + ": too large (65520 bytes or more)");
 
   Translation t;
-  bytes.resize(source_text(bytes).size());
   const Outcome outcome = t.prepare(std::move(bytes));
   show(t.screen());
   int status = 0;
+  // Standard error: the warnings, then the error that ended the translation, if one did.
+  const auto diagnostics = [&] {
+    if (t.diagnostics().empty()) return true;
+    if (!flush_screen(status)) return false;
+    report(t.diagnostic(source_path(*in_path)));
+    return true;
+  };
   switch (outcome) {
     case Outcome::lexical_error:
-      if (!flush_screen(status)) return status;
-      report(t.diagnostic(source_path(*in_path)));
+      if (!diagnostics()) return status;
       return 1;
     case Outcome::syntax_error:
       if (t.has_report()) {
-        if (!flush_screen(status)) return status;
-        report(t.diagnostic(source_path(*in_path)));
+        if (!diagnostics()) return status;
         host::wait_for_key(kKeyPrompt);
       }
       show(kParsingAborted);
@@ -125,13 +129,13 @@ int run(int argc, char** argv) {
       host::beep();
       return 1;
     case Outcome::bad_flow_pattern:
-      fail(t.message());
+      if (!diagnostics()) return status;
       return 1;
     case Outcome::generated:
       break;
   }
   // Nothing is written once the screen has failed.
-  if (!flush_screen(status)) return status;
+  if (!diagnostics() || !flush_screen(status)) return status;
   const host::Found out = host::output_path(out_name);
   if (out.error != 0) return fail(out.path + ": " + std::strerror(out.error));
   const std::string& out_path = out.path;

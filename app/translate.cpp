@@ -8,8 +8,11 @@
 #include "front/errors.h"
 #include "front/parser.h"
 #include "front/scanner.h"
+#include "gen/checks.h"
+#include "gen/emit.h"
 #include "gen/gen.h"
 #include "store/assert.h"
+#include "store/checks.h"
 #include "store/facts.h"
 
 namespace declgen {
@@ -49,62 +52,71 @@ const ErrorRecord& Translation::syntax_error() const {
   return state_ != nullptr ? state_->errors : kEmpty;
 }
 
+std::string_view Translation::text() const {
+  return state_ != nullptr ? std::string_view(state_->text) : std::string_view();
+}
+
 std::string Translation::diagnostic(std::string_view path) const {
-  if (state_ == nullptr) return {};
-  if (!lexical_) {
-    return declgen::diagnostic(path, state_->text, lexical_.offset,
-                               lexical_message(lexical_.error));
-  }
-  const ErrorRecord& e = state_->errors;
-  if (!e.has()) return {};
-  return declgen::diagnostic(path, state_->text, e.offset(), syntax_message(e.message()));
+  return render(path, text(), diagnostics_);
 }
 
 namespace {
 
+std::string joined(Names names) {
+  std::string s;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i != 0) s += ',';
+    s += names[i].text();
+  }
+  return s;
+}
+
 // Every flow pattern of a c or pascal predicate with a parameter list must give one flow, i or
-// o, per parameter; the prototypes could not be written otherwise.
-std::optional<std::string> check_flow_patterns(const FactDb& db) {
+// o, per parameter; the prototypes could not be written otherwise. The first that does not is
+// the error, at the "(" that opens it.
+bool check_flow_patterns(const FactDb& db, Diagnostics& diagnostics) {
   for (const auto& p : db.cpreds()) {
     if (!has_prototypes(p.language) || !p.parms.has_parms) continue;
     const Names& domains = p.parms.names;
-    for (const Flows& flows : p.flowpatterns) {
-      const bool fits =
-          flows.size() == domains.size() &&
-          std::all_of(flows.begin(), flows.end(), [](Name f) { return f == "i" || f == "o"; });
+    for (const FlowPattern& pattern : p.flowpatterns) {
+      const Flows& flows = pattern.flows;
+      const bool fits = flows.size() == domains.size() &&
+                        std::all_of(flows.begin(), flows.end(),
+                                    [](const Ident& f) { return f == "i" || f == "o"; });
       if (fits) continue;
-      auto join = [](Names names) {
-        std::string s;
-        for (std::size_t i = 0; i < names.size(); ++i) {
-          if (i != 0) s += ',';
-          s += names[i];
-        }
-        return s;
-      };
-      return "flow pattern (" + join(flows) + ") does not fit predicate " + std::string(p.name) +
-             "(" + join(domains) + ")";
+      diagnostics.error(pattern.offset,
+                        "flow pattern (" + joined(flows) + ") does not fit predicate " +
+                            std::string(p.name.text()) + "(" + joined(domains) + ")");
+      return false;
     }
   }
-  return std::nullopt;
+  return true;
 }
 
 }  // namespace
 
-Outcome Translation::prepare(std::string text) {
+Outcome Translation::prepare(std::string bytes) {
   // Every translation starts from empty facts and an empty error record. The state of an earlier
   // one goes first, so that its arena's region can be used again.
   state_.reset();
-  state_ = std::make_unique<State>(std::move(text));
+  bytes.resize(source_text(bytes).size());
+  state_ = std::make_unique<State>(std::move(bytes));
   State& s = *state_;
-  message_.clear();
+  diagnostics_.clear();
   screen_ = "\n--->SCAN";
-  lexical_ = scan(s.text, s.symbols, s.tokens);
-  if (!lexical_) return Outcome::lexical_error;
+  scan_ = scan(s.text, s.symbols, s.tokens);
+  if (!scan_.ok()) {
+    diagnostics_.error(scan_.offset, std::string(lexical_message(scan_.error)));
+    return Outcome::lexical_error;
+  }
 
   screen_ += "\n--->PARSE";
   s.tree = parse(s.tokens, s.errors, s.arena);
   if (!s.tree) {
     report_syntax_error(s.errors, screen_);
+    if (s.errors.has()) {
+      diagnostics_.error(s.errors.offset(), std::string(s.errors.furthest_message()));
+    }
     return Outcome::syntax_error;
   }
 
@@ -114,11 +126,12 @@ Outcome Translation::prepare(std::string text) {
   collect_referred(s.db);
   settle_standard_domains(s.db);
 
+  check_declarations(*s.tree, s.db, diagnostics_);
+  check_c_names(s.db, s.arena, diagnostics_);
+  diagnostics_.sort_warnings();
+
   screen_ += "\n--->GEN C TYPES";
-  if (auto bad = check_flow_patterns(s.db)) {
-    message_ = std::move(*bad);
-    return Outcome::bad_flow_pattern;
-  }
+  if (!check_flow_patterns(s.db, diagnostics_)) return Outcome::bad_flow_pattern;
   return Outcome::generated;
 }
 
@@ -128,7 +141,7 @@ void Translation::generate(TextSink& sink) {
   CGen gen(s.db, out, s.arena);
   gen.gen_c_types();
   gen.gen_prototypes();
-  out << '\n';
+  emit<"\n">(out);  // the C file ends with a line break
   out.flush();
 }
 
@@ -136,7 +149,7 @@ TranslateResult translate(std::string_view file_bytes, std::string_view c_name,
                           std::string_view source_path) {
   Translation t;
   TranslateResult r;
-  r.outcome = t.prepare(std::string(source_text(file_bytes)));
+  r.outcome = t.prepare(std::string(file_bytes));
   r.screen = t.screen();
   switch (r.outcome) {
     case Outcome::generated: {
@@ -153,15 +166,13 @@ TranslateResult translate(std::string_view file_bytes, std::string_view c_name,
     }
     case Outcome::syntax_error:
       r.screen += kParsingAborted;
-      r.diagnostic = t.diagnostic(source_path);
       break;
     case Outcome::bad_flow_pattern:
-      r.message = t.message();
-      break;
     case Outcome::lexical_error:
-      r.diagnostic = t.diagnostic(source_path);
       break;
   }
+  r.diagnostics = t.diagnostics();
+  r.diagnostic = t.diagnostic(source_path);
   return r;
 }
 

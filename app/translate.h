@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "front/diagnostic.h"
 #include "front/errors.h"
 #include "front/scanner.h"
 #include "gen/output.h"
@@ -14,14 +15,15 @@ namespace declgen {
 // Input files must be shorter than this.
 inline constexpr std::size_t kMaxSourceBytes = 65520;
 
-// The source text of a file's bytes: everything before the first Ctrl-Z or NUL.
+// The source text of a file's bytes: everything before the first Ctrl-Z or NUL. This is the one
+// place where the text is cut; the scanner reads the text it is given to its end.
 std::string_view source_text(std::string_view file_bytes);
 
 enum class Outcome {
   generated,         // the C text can be written
   lexical_error,     // the run ends silently with status 1
   syntax_error,      // the report is on the screen; the key wait and the abort line follow
-  bad_flow_pattern,  // message() says which; no C text
+  bad_flow_pattern,  // the error of diagnostics() says which; no C text
 };
 
 class Translation {
@@ -31,33 +33,39 @@ class Translation {
   Translation(const Translation&) = delete;
   Translation& operator=(const Translation&) = delete;
 
-  // Scans, parses, asserts and checks the source text `text`, which the translation keeps. The
-  // screen text so far is in screen(): the phase announcements, and after a syntax error the
-  // report up to the key wait (the text after it is kParsingAborted).
-  Outcome prepare(std::string text);
+  // Scans, parses, asserts and checks the source text of the file's bytes `bytes` (source_text),
+  // which the translation keeps. The screen text so far is in screen(): the phase announcements,
+  // and after a syntax error the report up to the key wait (the text after it is
+  // kParsingAborted). What is to be said about the source is in diagnostics().
+  Outcome prepare(std::string bytes);
 
   // After `generated`: writes the whole C text to `sink`.
   void generate(TextSink& sink);
 
   const std::string& screen() const { return screen_; }
-  // After `bad_flow_pattern`: the line to show, without the program name.
-  const std::string& message() const { return message_; }
   // After `syntax_error`: whether the report has an entry (then the driver waits for a key).
   bool has_report() const;
-  // After `lexical_error`: why, and the byte offset where the construct in error starts.
-  const ScanResult& lexical_error() const { return lexical_; }
-  // After `syntax_error`: the entry shown, its message, position and the offset of its token.
+  // The verdict of the scan: after `lexical_error`, why, and the byte offset where the construct
+  // in error starts.
+  const ScanResult& scan_result() const { return scan_; }
+  // After `syntax_error`: the entries of the error record.
   const ErrorRecord& syntax_error() const;
-  // After a lexical error, or a syntax error with a report: the diagnostic for standard error,
-  // naming the source text `path` (see front/diagnostic.h); otherwise empty.
+  // The warnings (each with its notes) in source order, then the error that ended the
+  // translation, if one did: a lexical error, a syntax error with a report, a flow pattern that
+  // does not fit.
+  const Diagnostics& diagnostics() const { return diagnostics_; }
+  // The source text the offsets of the diagnostics count in.
+  std::string_view text() const;
+  // The diagnostics as standard error shows them, naming the source text `path` (see
+  // front/diagnostic.h); empty when there are none.
   std::string diagnostic(std::string_view path) const;
 
  private:
   struct State;
   std::unique_ptr<State> state_;
   std::string screen_;
-  std::string message_;
-  ScanResult lexical_;
+  ScanResult scan_;
+  Diagnostics diagnostics_;
 };
 
 // The whole run in one call, for tests, fuzzing and benchmarks: the screen text as the driver
@@ -66,8 +74,8 @@ struct TranslateResult {
   Outcome outcome;
   std::string screen;
   std::string c_text;
-  std::string message;
-  std::string diagnostic;  // naming the source `source_path`
+  Diagnostics diagnostics;
+  std::string diagnostic;  // all of them rendered, naming the source `source_path`
 };
 TranslateResult translate(std::string_view file_bytes, std::string_view c_name = "NAME.C",
                           std::string_view source_path = "NAME.PRO");

@@ -31,9 +31,23 @@ struct SymbolRecord {
   std::uint32_t id;
   std::uint32_t hash;
   std::uint32_t length;
-  std::uint32_t keyword;  // the code a keyword was entered with, 0 for every other name
+  std::uint16_t keyword;  // the code a keyword was entered with, 0 for every other name
+  std::uint16_t traits;   // NameTraits of the text
   const char* text() const { return reinterpret_cast<const char*>(this + 1); }
 };
+
+// What the text of a name is made of, found once when the name is entered, for the checks of the
+// C names made from it: most names have none of these.
+enum NameTraits : std::uint16_t {
+  kOddByte = 1,       // a byte C does not take in identifiers (all but A-Z, a-z, 0-9, "_")
+  kUnderscore = 2,    // a "_" anywhere
+  kNoLowerCase = 4,   // no letter a-z
+  kLowerKeyword = 8,  // "inline" or "restrict": C keywords the selectors give no number
+  kStructWord = 16,   // "struct"
+};
+
+// The NameTraits of a text; out of line, so that entering a name costs the scanner's loop nothing.
+std::uint16_t name_traits(std::string_view t);
 
 // A name (a domain, functor, predicate or flow name, letters A-Z already in lower case): its
 // record in the symbol table of the translation, which gives its text and its number. Names of
@@ -54,6 +68,10 @@ class Name {
   std::uint32_t hash() const { return record_ == nullptr ? text_hash({}) : record_->hash; }
   // The code the name was entered with by Symbols::add_keyword, else 0.
   std::uint32_t keyword() const { return record_ == nullptr ? 0 : record_->keyword; }
+  // NameTraits of the text.
+  std::uint16_t traits() const {
+    return record_ == nullptr ? std::uint16_t{kNoLowerCase} : record_->traits;
+  }
 
   operator std::string_view() const { return text(); }
   bool empty() const { return text().empty(); }
@@ -101,7 +119,7 @@ class Symbols {
   // Enters `text`, whose text_hash is `hash`, as a keyword with `code` (not 0).
   Name add_keyword(std::string_view text, std::uint32_t hash, std::uint32_t code) {
     const Name n = intern(text, hash);
-    const_cast<SymbolRecord*>(records_[n.id()])->keyword = code;
+    const_cast<SymbolRecord*>(records_[n.id()])->keyword = static_cast<std::uint16_t>(code);
     return n;
   }
 
@@ -146,6 +164,7 @@ class Symbols {
     r->hash = hash;
     r->length = static_cast<std::uint32_t>(text.size());
     r->keyword = 0;
+    r->traits = name_traits(text);
     if (!text.empty()) std::memcpy(r + 1, text.data(), text.size());
     records_.push_back(r);
     slots_[slot] = Slot{hash, static_cast<std::uint32_t>(records_.size())};

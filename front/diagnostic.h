@@ -1,22 +1,69 @@
-// Diagnostics in the form editors and build-log parsers read:
+// The diagnostics of one translation and their rendering in the form editors and build-log
+// parsers read:
 //
-//   PATH:LINE:COL: error: MESSAGE
+//   PATH:LINE:COL: error|warning|note: MESSAGE
 //   SOURCE LINE
 //   CARET LINE
 //
-// LINE is 1 + the LF bytes before the byte in error, COL is 1 + the bytes from the start of its
-// line to it (a tab counts 1). The source line is shown without its LF and without a CR before
-// it; the caret line has a tab under each tab of the line before the byte, a blank under every
-// other byte, then "^".
+// LINE is 1 + the LF bytes before the byte the diagnostic points at, COL is 1 + the bytes from
+// the start of its line to it (a tab counts 1). The source line is shown without its LF and
+// without a CR at its end; the caret line has a tab under each tab of the line before the byte,
+// a blank under every other byte, then "^".
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "front/scanner.h"
 
 namespace declgen {
+
+enum class Severity : std::uint8_t { error, warning, note };
+
+// One diagnostic: its severity, the byte offset of the token it points at, its message.
+struct Diagnostic {
+  Severity severity = Severity::error;
+  std::uint32_t offset = 0;
+  std::string message;
+};
+
+// The diagnostics of one translation, in the order they are shown: the warnings, each followed by
+// its notes, in source order; then at most one error.
+class Diagnostics {
+ public:
+  // A warning, and the notes that belong to it, added right after it.
+  void warning(std::uint32_t offset, std::string message) {
+    list_.push_back({Severity::warning, offset, std::move(message)});
+  }
+  void note(std::uint32_t offset, std::string message) {
+    list_.push_back({Severity::note, offset, std::move(message)});
+  }
+  // The error that ends the translation; it comes after every warning.
+  void error(std::uint32_t offset, std::string message) {
+    list_.push_back({Severity::error, offset, std::move(message)});
+  }
+
+  // Puts the warnings (each with its notes) in source order; warnings at one offset stay in the
+  // order they were made. Called once the checks are done, before an error is added.
+  void sort_warnings();
+
+  void clear() { list_.clear(); }
+  bool empty() const { return list_.empty(); }
+  std::size_t size() const { return list_.size(); }
+  const Diagnostic& operator[](std::size_t i) const { return list_[i]; }
+  auto begin() const { return list_.begin(); }
+  auto end() const { return list_.end(); }
+  // The error, if there is one.
+  const Diagnostic* error() const {
+    return !list_.empty() && list_.back().severity == Severity::error ? &list_.back() : nullptr;
+  }
+  std::size_t warnings() const;
+
+ private:
+  std::vector<Diagnostic> list_;
+};
 
 struct LineColumn {
   std::uint32_t line;
@@ -26,16 +73,12 @@ struct LineColumn {
 // The line and column of byte `offset` of `text` (offset may be text.size(), the end).
 LineColumn line_column(std::string_view text, std::size_t offset);
 
-// The three lines for an error at byte `offset` of `text`, read from `path`, each ending in LF.
-std::string diagnostic(std::string_view path, std::string_view text, std::size_t offset,
-                       std::string_view message);
+// The three lines of `d` about `text`, read from `path`, each ending in LF.
+std::string render(std::string_view path, std::string_view text, const Diagnostic& d);
+// All of them, in order.
+std::string render(std::string_view path, std::string_view text, const Diagnostics& list);
 
 // Why a scan failed, in the words of a diagnostic.
 std::string_view lexical_message(LexError error);
-
-// The message of a syntax error's diagnostic for the screen's message `screen_message`: the
-// same, except that the expectation of a string, shown on the screen by its empty token text,
-// reads "string expected".
-std::string_view syntax_message(std::string_view screen_message);
 
 }  // namespace declgen

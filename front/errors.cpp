@@ -5,18 +5,26 @@
 
 namespace declgen {
 
-std::string_view expected_message(Kind kind) {
+const SyntaxMessage& expected_message(Kind kind) {
   // Indexed by kind number; kinds count from 1.
-  static const std::array<std::string, keyword_table.size() + 1> messages = [] {
-    std::array<std::string, keyword_table.size() + 1> m;
+  struct Messages {
+    std::array<std::string, keyword_table.size() + 1> texts;
+    std::array<SyntaxMessage, keyword_table.size() + 1> messages;
+  };
+  // Made in place once: the messages view the texts beside them.
+  static const Messages* const all = [] {
+    auto* const p = new Messages;
+    Messages& m = *p;
     for (const auto& k : keyword_table) {
-      std::string& text = m[static_cast<std::size_t>(k.kind)];
-      text = k.kind == Kind::id ? "Identifier" : k.text;
-      text += " expected";
+      const auto i = static_cast<std::size_t>(k.kind);
+      m.texts[i] = k.kind == Kind::id ? "Identifier" : k.text;
+      m.texts[i] += " expected";
     }
-    return m;
+    for (std::size_t i = 0; i < m.texts.size(); ++i) m.messages[i] = same_message(m.texts[i]);
+    m.messages[static_cast<std::size_t>(Kind::str)].diagnostic = "string expected";
+    return p;
   }();
-  return messages[static_cast<std::size_t>(kind)];
+  return all->messages[static_cast<std::size_t>(kind)];
 }
 
 void report_syntax_error(const ErrorRecord& record, std::string& screen) {

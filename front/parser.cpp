@@ -3,11 +3,19 @@
 #include <array>
 #include <string_view>
 
+#include "front/standard.h"
+
 namespace declgen {
 namespace {
 
-constexpr std::array<std::string_view, 6> kBasicNames = {"integer", "string", "char",
-                                                         "symbol",  "real",   "ref"};
+constexpr SyntaxMessage kSyntaxError = same_message("Syntax error");
+constexpr SyntaxMessage kInDeclsection = same_message("Syntax error in declsection");
+constexpr SyntaxMessage kInName = same_message("Syntax error in name");
+constexpr SyntaxMessage kInRighthand = same_message("Syntax error in righthand");
+constexpr SyntaxMessage kInRighthand1 = same_message("Syntax error in righthand1");
+constexpr SyntaxMessage kInDAlternative = same_message("Syntax error in d_alternative");
+constexpr SyntaxMessage kInFlowpattern = same_message("Syntax error in flowpattern");
+constexpr SyntaxMessage kInFlowpat = same_message("Syntax error in flowpat");
 
 // A list under construction: its elements are collected on a scratch stack shared by all lists of
 // the element type, and copied into the arena when the list is complete.
@@ -57,7 +65,7 @@ class Parser {
     DeclSection s;
     while (declsection(s)) sections.push(s);
     if (at_ == count_) return sections.done(arena_);
-    errors_.record_error("Syntax error", tok_[at_].offset);
+    errors_.record_error(kSyntaxError, tok_[at_].offset);
     return std::nullopt;
   }
 
@@ -77,22 +85,23 @@ class Parser {
     if (const Token* t = peek()) errors_.record_error(expected_message(kind), t->offset);
     return nullptr;
   }
-  bool expect_id(Name& out) {
+  bool expect_id(Ident& out) {
     const Token* t = expect(Kind::id);
-    if (t != nullptr) out = toks_.name(*t);
+    if (t != nullptr) out = ident(*t);
     return t != nullptr;
   }
+  Ident ident(const Token& t) const { return {toks_.name(t), t.offset}; }
 
   // Fails, with the entry "Syntax error in <rule>" at the token there, if there is one.
-  bool syntax_error(std::string_view message) {
+  bool syntax_error(const SyntaxMessage& message) {
     if (const Token* t = peek()) errors_.record_error(message, t->offset);
     return false;
   }
 
   // An id token, consumed, or `message` as for syntax_error.
-  bool id(Name& out, std::string_view message) {
+  bool id(Ident& out, const SyntaxMessage& message) {
     if (!next_is(Kind::id)) return syntax_error(message);
-    out = toks_.name(tok_[at_++]);
+    out = ident(tok_[at_++]);
     return true;
   }
 
@@ -128,17 +137,19 @@ class Parser {
         s.preddefs = preddefs();
         return true;
       case Kind::database_:
+        s.offset = t->offset;
         ++at_;
         dbadecl1(s);
         return true;
       default:
-        return syntax_error("Syntax error in declsection");
+        return syntax_error(kInDeclsection);
     }
   }
 
   // dbadecl = "database" "-" id dbadefs | "database" dbadefs   (after "global")
   bool dbadecl(DeclSection& s) {
     const std::size_t start = at_;
+    if (next_is(Kind::database_)) s.offset = tok_[at_].offset;
     if (expect(Kind::database_) && named_dbadefs(s)) return true;
     at_ = start;
     if (!expect(Kind::database_)) return false;
@@ -187,9 +198,9 @@ class Parser {
   // namelist = name { "," name }
   bool namelist(Names& out) {
     const std::size_t start = at_;
-    ListBuilder<Name> names(names_);
+    ListBuilder<Ident> names(names_);
     do {
-      Name n;
+      Ident n;
       if (!name(n)) {
         at_ = start;
         return false;
@@ -201,13 +212,13 @@ class Parser {
   }
 
   // name = id
-  bool name(Name& out) { return id(out, "Syntax error in name"); }
+  bool name(Ident& out) { return id(out, kInName); }
 
   // righthand = id righthand1 | basicname | d_alternatives
   bool righthand(Righthand& out) {
     const std::size_t start = at_;
     if (next_is(Kind::id)) {
-      const Name n = toks_.name(tok_[at_++]);
+      const Ident n = ident(tok_[at_++]);
       if (righthand1(n, out)) return true;
       at_ = start;
     }
@@ -219,14 +230,12 @@ class Parser {
       out.kind = Righthand::alternatives;
       return true;
     }
-    return syntax_error("Syntax error in righthand");
+    return syntax_error(kInRighthand);
   }
 
   // righthand1 = "*" | "+"   (after the element name)
-  bool righthand1(Name element, Righthand& out) {
-    if (!accept(Kind::asterisk) && !accept(Kind::plus)) {
-      return syntax_error("Syntax error in righthand1");
-    }
+  bool righthand1(Ident element, Righthand& out) {
+    if (!accept(Kind::asterisk) && !accept(Kind::plus)) return syntax_error(kInRighthand1);
     out.kind = Righthand::listdom;
     out.name = element;
     return true;
@@ -234,12 +243,12 @@ class Parser {
 
   // basicname = "integer" | "string" | "char" | "symbol" | "real" | "ref"   (ids, followed by a
   // token that is neither "(" nor ";"; that token is not consumed)
-  bool basicname(Name& out) {
+  bool basicname(Ident& out) {
     if (!next_is(Kind::id) || at_ + 1 >= count_) return false;
     const Kind after = tok_[at_ + 1].kind;
     if (after == Kind::lpar || after == Kind::or_) return false;
-    const Name n = toks_.name(tok_[at_]);
-    for (const auto basic : kBasicNames) {
+    const Ident n = ident(tok_[at_]);
+    for (const auto basic : kSynonymBases) {
       if (n == basic) {
         out = n;
         ++at_;
@@ -267,7 +276,7 @@ class Parser {
 
   // d_alternative = id d_alternative1
   bool d_alternative(Alternative& out) {
-    if (!id(out.functor, "Syntax error in d_alternative")) return false;
+    if (!id(out.functor, kInDAlternative)) return false;
     d_alternative1(out);
     return true;
   }
@@ -362,13 +371,13 @@ class Parser {
   }
 
   // parmnames = [ name [ "," parmnames ] ]
-  Names parmnames() { return ids_with_commas("Syntax error in name"); }
+  Names parmnames() { return ids_with_commas(kInName); }
 
   // flowpatterns = [ flowpattern { [ "," ] flowpattern } [ "," ] ]   (a pattern without a
   // comma before it is tried only when the next token is "(")
   FlowPatterns flowpatterns() {
-    ListBuilder<Flows> out(flowpatterns_);
-    Flows f;
+    ListBuilder<FlowPattern> out(flowpatterns_);
+    FlowPattern f;
     while (flowpattern(f)) {
       out.push(f);
       if (!accept(Kind::comma) && !next_is(Kind::lpar)) break;
@@ -377,12 +386,12 @@ class Parser {
   }
 
   // flowpattern = "(" flows ")"
-  bool flowpattern(Flows& out) {
-    if (!next_is(Kind::lpar)) return syntax_error("Syntax error in flowpattern");
+  bool flowpattern(FlowPattern& out) {
+    if (!next_is(Kind::lpar)) return syntax_error(kInFlowpattern);
     const std::size_t start = at_++;
     const Flows f = flows();
     if (expect(Kind::rpar)) {
-      out = f;
+      out = {f, tok_[start].offset};
       return true;
     }
     at_ = start;
@@ -390,13 +399,13 @@ class Parser {
   }
 
   // flows = [ flowpat [ "," flows ] ]   (flowpat = id)
-  Flows flows() { return ids_with_commas("Syntax error in flowpat"); }
+  Flows flows() { return ids_with_commas(kInFlowpat); }
 
   // Zero or more ids, each followed by a comma when another comes, a trailing comma allowed; an
   // id missing gives `message` as for syntax_error.
-  Names ids_with_commas(std::string_view message) {
-    ListBuilder<Name> names(names_);
-    Name n;
+  Names ids_with_commas(const SyntaxMessage& message) {
+    ListBuilder<Ident> names(names_);
+    Ident n;
     while (id(n, message)) {
       names.push(n);
       if (!accept(Kind::comma)) break;
@@ -424,6 +433,7 @@ class Parser {
     if (const Token* t = expect(Kind::str)) {
       out.given = true;
       out.text = toks_.text(*t);
+      out.offset = t->offset;
       return;
     }
     at_ = start;
@@ -441,10 +451,10 @@ class Parser {
   std::pmr::vector<DeclSection> sections_;
   std::pmr::vector<DomDef> domdefs_;
   std::pmr::vector<Alternative> alts_;
-  std::pmr::vector<Name> names_;
+  std::pmr::vector<Ident> names_;
   std::pmr::vector<PredDef> preddefs_;
   std::pmr::vector<GlobPred> globpreds_;
-  std::pmr::vector<Flows> flowpatterns_;
+  std::pmr::vector<FlowPattern> flowpatterns_;
 };
 
 }  // namespace

@@ -31,7 +31,6 @@ constexpr std::array<Class, 256> make_char_class() {
   for (int i : {33, 34, 36, 37, 58, 59, 60, 61, 62, 91, 93, 95, 124}) c[i] = punct;
   for (int i = 39; i <= 47; ++i) c[i] = punct;
   c[0] = end;
-  c[26] = end;
   for (int i = 10; i <= 13; ++i) c[i] = line_end;
   c[9] = blank;
   c[32] = blank;
@@ -238,11 +237,9 @@ void enter_keywords(Symbols& symbols) {
 }
 
 ScanResult scan(const std::string& source, Symbols& symbols, Tokens& tokens) {
-  // The text ends at its first NUL, which is then its end mark; else at the string's own.
-  std::string_view text = source;
-  if (const void* nul = std::memchr(text.data(), '\0', text.size())) {
-    text = text.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - text.data()));
-  }
+  // The text is read to its end, the NUL the string keeps after it (the caller has cut the file's
+  // bytes at their first Ctrl-Z or NUL, see source_text).
+  const std::string_view text = source;
   // Room for as many tokens and names as most texts have, so that neither is copied as it
   // grows (the keywords included); both grow for the others.
   tokens.reserve(text.size() / 2 + 64);

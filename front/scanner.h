@@ -29,10 +29,10 @@ enum class LexError : std::uint8_t {
 struct ScanResult {
   LexError error = LexError::none;
   std::uint32_t offset = 0;
-  explicit operator bool() const { return error == LexError::none; }
+  bool ok() const { return error == LexError::none; }
 };
 
-// Scans `text`, which ends at its first NUL (or at its size), into `tokens`; `text` must outlive
+// Scans `text`, which holds no NUL, into `tokens`; `text` must outlive
 // them. Identifier texts, with A-Z folded to a-z, are entered in `symbols`, and so are the
 // keywords (enter_keywords). After an error `tokens` holds the tokens before it. The text is a
 // std::string for the NUL that it keeps after its last character: the scanner's loops stop at

@@ -1,7 +1,9 @@
 // The declaration tree the parser builds. Its lists live in the parser's arena and its names
-// view the text of the scan; both outlive the tree's users.
+// view the text of the scan; both outlive the tree's users. Every name carries the byte offset of
+// its token, so that what is said about a name can point at it.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -9,12 +11,26 @@
 
 namespace declgen {
 
-using Names = std::span<const Name>;
+// A byte offset where there is no token, as for what the translator adds itself.
+inline constexpr std::uint32_t kNoOffset = 0xFFFFFFFF;
+
+// A name as written at one place: the name and the byte offset of its token.
+struct Ident {
+  Name name;
+  std::uint32_t offset = kNoOffset;
+
+  operator Name() const { return name; }
+  std::string_view text() const { return name.text(); }
+  std::size_t size() const { return name.size(); }
+  friend bool operator==(const Ident& a, std::string_view b) { return a.name.text() == b; }
+};
+
+using Names = std::span<const Ident>;
 
 // One alternative of a compound domain: cmp(functor, args) or atom(functor).
 struct Alternative {
   bool is_cmp = false;
-  Name functor;
+  Ident functor;
   Names args;
 };
 using Alternatives = std::span<const Alternative>;
@@ -23,7 +39,7 @@ using Alternatives = std::span<const Alternative>;
 struct Righthand {
   enum Kind { listdom = 1, basisdom, alternatives };
   Kind kind = alternatives;
-  Name name;          // element domain of listdom, base of basisdom
+  Ident name;         // element domain of listdom, base of basisdom
   Alternatives alts;  // alternatives
 };
 
@@ -36,18 +52,24 @@ struct ParmSpec {
 };
 
 using Flows = Names;
-using FlowPatterns = std::span<const Flows>;
+// flowpat(flows), with the offset of the "(" that opens it.
+struct FlowPattern {
+  Flows flows;
+  std::uint32_t offset = kNoOffset;
+};
+using FlowPatterns = std::span<const FlowPattern>;
 
 // language_(name) or prolog.
 struct Language {
   bool given = false;
-  Name name;
+  Ident name;
 };
 
-// extname(text) or none.
+// extname(text) or none; the offset is that of the string's opening double quote.
 struct ExtSpec {
   bool given = false;
   std::string_view text;
+  std::uint32_t offset = kNoOffset;
 };
 
 struct DomDef {
@@ -59,7 +81,7 @@ struct DomDef {
 // pred(mode, name, parmspec) of a predicates section, dba(...) of a database section.
 struct PredDef {
   Mode mode = Mode::none;
-  Name name;
+  Ident name;
   ParmSpec parms;
 };
 
@@ -68,7 +90,7 @@ struct PredDef {
 struct GlobPred {
   bool nullarg = false;
   Mode mode = Mode::none;
-  Name name;
+  Ident name;
   ParmSpec parms;
   FlowPatterns flowpatterns;
   Language language;
@@ -78,7 +100,8 @@ struct GlobPred {
 struct DeclSection {
   enum Kind { domdecl = 1, globpreddecl, preddecl, dbadecl1, dbadecl };
   Kind kind = domdecl;
-  Name dbname;                          // dbadecl1
+  std::uint32_t offset = kNoOffset;     // of the keyword "database" (dbadecl1, dbadecl)
+  Ident dbname;                         // dbadecl1
   std::span<const DomDef> domdefs;      // domdecl
   std::span<const GlobPred> globpreds;  // globpreddecl
   std::span<const PredDef> preddefs;    // preddecl, dbadecl1, dbadecl

@@ -72,10 +72,4 @@ std::int16_t Selectors::take(Name name) {
   return -1;
 }
 
-void write_selector(Output& out, Selectors& selectors, Name name) {
-  const std::int16_t n = selectors.take(name);
-  out << name.text();
-  if (n >= 0) out << '_' << n;
-}
-
 }  // namespace declgen

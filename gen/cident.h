@@ -14,8 +14,8 @@
 
 namespace declgen {
 
-// The known_selector(Name, Count) facts of the current scope: how often each name has been used
-// as a selector since the scope was opened.
+// The selector counters of the current scope: how often each name has been used as a selector
+// since the scope was opened.
 class Selectors {
  public:
   // While set, the member names of the generated structures (fno, next, refvar) are reserved
@@ -51,7 +51,13 @@ class Selectors {
   std::uint32_t scope_ = 1;
 };
 
-// Writes the selector for `name`: the name, then "_" and the number take() gives, if any.
-void write_selector(Output& out, Selectors& selectors, Name name);
+// Writes the selector for `name` to `out` (the C file, or a text being made, which take texts,
+// characters and numbers with <<): the name, then "_" and the number take() gives, if any.
+template <typename Out>
+void write_selector(Out& out, Selectors& selectors, Name name) {
+  const std::int16_t n = selectors.take(name);
+  out << name.text();
+  if (n >= 0) out << '_' << n;
+}
 
 }  // namespace declgen

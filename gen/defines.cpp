@@ -12,8 +12,8 @@ std::string_view define_tabs(std::size_t line_length) {
   return q < 3 ? std::string_view("\t\t\t").substr(0, 3 - q) : "\t";
 }
 
-// The lines of one domain differ in the functor and the number only: the start of the line, with
-// the domain's name, is made once.
+// The lines of one domain differ in the functor and the number only: the start of each line,
+// "\n#define " and the domain's name and "_", is made once.
 std::int16_t CGen::write_functor_defines(Name d, const Alternatives& alts) {
   line_start_ = "\n#define ";
   line_start_ += d.text();
@@ -26,7 +26,7 @@ std::int16_t CGen::write_functor_defines(Name d, const Alternatives& alts) {
                                       hole<"tabs">(define_tabs(line_length)), hole<"n">(n));
     n = static_cast<std::int16_t>(n + 1);
   }
-  out_ << '\n';
+  emit<"\n">(out_);
   return static_cast<std::int16_t>(n - 1);
 }
 
@@ -44,7 +44,7 @@ void CGen::write_token_table(Name d, const Alternatives& alts, std::int16_t coun
         out_, hole<"functor">(alts[i].functor),
         hole<"comma">(std::string_view(i + 1 < alts.size() ? "," : "")));
   }
-  out_ << "\n};\n";
+  emit<"\n};\n">(out_);
 }
 
 }  // namespace declgen

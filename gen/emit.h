@@ -4,8 +4,8 @@
 // $name$; emit() writes the shape and fills each hole, where it stands, from the value given for
 // that name:
 //
-//   emit<"\n#define $dom$_$functor$$tabs$$n$">(out, hole<"dom">(d), hole<"functor">(f),
-//                                              hole<"tabs">(tabs), hole<"n">(n));
+//   emit<"\n#define $NAME$$tabs$$type$">(out, hole<"NAME">(Upper{d.name}), hole<"tabs">(d.tabs),
+//                                        hole<"type">(d.c_type));
 //
 // A value is a text (a string_view or a Name), a number (written in decimal), an Upper (a text
 // with a-z turned into A-Z), or a function that writes the part itself. Functions run when the

@@ -16,16 +16,12 @@
 
 namespace declgen {
 
-// Whether predicates of `language` get prototypes: c and pascal ones do.
-bool has_prototypes(Name language);
-
 // The tab string after the macro name of a define line of `line_length` characters (the leading
 // newline and "#define " included).
 std::string_view define_tabs(std::size_t line_length);
 
 // One C file being written, with the bookkeeping of the writers: which typedefs have been
-// written (known), the selector scope, and the counters of the reference structure tags
-// (known_globstruct).
+// written, the selector scope, and the counters of the reference structure tags of each base.
 class CGen {
  public:
   // Sized for every name of the facts, which writing adds none to. Its tables and texts are
@@ -51,13 +47,16 @@ class CGen {
   void gen_typedef(Name d, const Righthand& body);
   void write_reference_synonym(Name d, Name base);
   void write_union(const Alternatives& alts);
-  // The C type of a field or parameter of domain `a`, with the separator before its name.
+  // The C type of a field or parameter of domain `a`, with the separator before its name: a
+  // function of the domain and of whether its typedef has been written. Each of the two texts is
+  // made in the arena when first needed.
   std::string_view type_text(Name a) {
-    const std::string_view text = state(a).type;
-    return text.empty() ? make_type_text(a) : text;
+    NameState& s = state(a);
+    std::string_view& text = s.known ? s.type_by_name : s.type_before;
+    if (text.empty()) text = make_type_text(a, s.known);
+    return text;
   }
-  // Makes the type text of `a` and keeps it.
-  std::string_view make_type_text(Name a);
+  std::string_view make_type_text(Name a, bool known) const;
   // One field per domain, `sep` between two fields.
   void write_fields(Names args, std::string_view sep);
   // The structure tag of the next reference synonym of `base`: base_ref, then base_ref_1 ...
@@ -75,9 +74,10 @@ class CGen {
 
   // What the writers know about one name.
   struct NameState {
-    bool known = false;            // its typedef has been written
-    std::int16_t globstruct = -1;  // the count of its reference structure tags, -1 for none
-    std::string_view type;         // its type text, empty while there is none
+    bool known = false;             // its typedef has been written
+    std::int16_t globstruct = -1;   // the count of its reference structure tags, -1 for none
+    std::string_view type_before;   // its type text before its typedef, empty until made
+    std::string_view type_by_name;  // and after it
   };
   NameState& state(Name n) {
     if (n.id() >= names_.size()) names_.resize(n.id() + 64);
@@ -90,8 +90,7 @@ class CGen {
   Output& out_;
   Arena& arena_;
   Selectors selectors_;
-  // By name number. A name is written as a type again and again, and its type text changes only
-  // once, when its typedef has been written: the text is made in the arena when first needed.
+  // By name number. A name is written as a type again and again: its two type texts are kept.
   std::pmr::vector<NameState> names_;
 
   // The parameter list of the current predicate, with the end of each parameter's type (where a

@@ -6,10 +6,6 @@
 
 namespace declgen {
 
-bool has_prototypes(Name language) {
-  return language == "c" || language == "pascal";
-}
-
 // The prototypes of one predicate: one per flow pattern, named name_0, name_1 ... or all by the
 // external name; one without parameters for a predicate without parameter list. The flow
 // patterns have been checked to give one flow, i or o, per parameter ("o" makes it a pointer).
@@ -36,7 +32,8 @@ bool CGen::write_prototypes(const CPred& p) {
   make_parameter_list(p.parms.names);
   const std::string_view list = params_;
   std::int16_t n = 0;
-  for (const Flows& flows : p.flowpatterns) {
+  for (const FlowPattern& pattern : p.flowpatterns) {
+    const Flows& flows = pattern.flows;
     const auto params = [&] {
       const std::size_t count = std::min(flows.size(), param_ends_.size());
       std::size_t from = 0;
@@ -58,29 +55,38 @@ bool CGen::write_prototypes(const CPred& p) {
 // selector with at most "_" and five digits, and a comma.
 void CGen::make_parameter_list(Names domains) {
   std::size_t bound = 0;
-  for (const Name d : domains) bound += type_text(d).size() + d.size() + 7;
+  for (const Ident& d : domains) bound += type_text(d).size() + d.size() + 7;
   params_.resize(bound);
   param_ends_.clear();
   selectors_.reset();
   char* const begin = params_.data();
-  char* p = begin;
-  const auto put = [&p](std::string_view text) {
-    Output::copy_text(p, text.data(), text.size());
-    p += text.size();
-  };
+  // Writes in place, as write_selector needs it.
+  struct InPlace {
+    char* p;
+    char* end;
+    InPlace& operator<<(std::string_view text) {
+      Output::copy_text(p, text.data(), text.size());
+      p += text.size();
+      return *this;
+    }
+    InPlace& operator<<(char c) {
+      *p++ = c;
+      return *this;
+    }
+    InPlace& operator<<(std::int16_t n) {
+      p = std::to_chars(p, end, n).ptr;
+      return *this;
+    }
+  } out{begin, begin + bound};
   for (std::size_t i = 0; i < domains.size(); ++i) {
     const Name d = domains[i];
-    put(type_text(d));
-    const auto type_end = static_cast<std::uint32_t>(p - begin);
-    put(d.text());
-    if (const std::int16_t k = selectors_.take(d); k >= 0) {
-      *p++ = '_';
-      p = std::to_chars(p, begin + bound, k).ptr;
-    }
-    if (i + 1 < domains.size()) *p++ = ',';
-    param_ends_.push_back({type_end, static_cast<std::uint32_t>(p - begin)});
+    out << type_text(d);
+    const auto type_end = static_cast<std::uint32_t>(out.p - begin);
+    write_selector(out, selectors_, d);
+    if (i + 1 < domains.size()) out << ',';
+    param_ends_.push_back({type_end, static_cast<std::uint32_t>(out.p - begin)});
   }
-  params_.resize(static_cast<std::size_t>(p - begin));
+  params_.resize(static_cast<std::size_t>(out.p - begin));
 }
 
 // A predicate whose prototypes cannot be written is passed over.

@@ -9,12 +9,11 @@ namespace declgen {
 
 // The C type of a field of a list, compound or reference domain is a pointer to its structure:
 // by typedef name once that is written, by structure tag before. Standard domains and plain
-// synonyms are written by value. The text is made once for each of the two and kept.
-std::string_view CGen::make_type_text(Name a) {
-  NameState& s = state(a);
+// synonyms are written by value.
+std::string_view CGen::make_type_text(Name a, bool known) const {
   const Righthand* body = db_.first_dom(a);
   const bool pointer = body != nullptr && (db_.is_refdom(a) || body->kind != Righthand::basisdom);
-  const bool by_tag = pointer && !s.known;
+  const bool by_tag = pointer && !known;
   const std::string_view before = by_tag ? "struct " : "";
   const std::string_view after = by_tag ? "_struct *" : pointer ? " *" : " ";
   const std::size_t size = before.size() + a.size() + after.size();
@@ -27,8 +26,7 @@ std::string_view CGen::make_type_text(Name a) {
     p += a.size();
   }
   std::copy(after.begin(), after.end(), p);
-  s.type = std::string_view(text, size);
-  return s.type;
+  return {text, size};
 }
 
 void CGen::write_fields(Names args, std::string_view sep) {
@@ -101,7 +99,7 @@ void CGen::gen_typedef(Name d, const Righthand& body) {
       if (db_.is_refdom(d)) {
         write_reference_synonym(d, body.name);
       } else {
-        emit<"\ntypedef $BASE$\t$T$;">(out_, hole<"BASE">(Upper{body.name}), T);
+        emit<"\ntypedef $BASE$\t$T$;">(out_, hole<"BASE">(Upper{body.name.text()}), T);
       }
       return;
     case Righthand::listdom:
@@ -149,13 +147,11 @@ void CGen::gen_typedef(Name d, const Righthand& body) {
 void CGen::write_typedefs() {
   for (const bool synonyms : {true, false}) {
     for (const Name d : db_.referred()) {
-      for (const Righthand* body : db_.doms(d)) {
-        if ((body->kind == Righthand::basisdom) != synonyms) continue;
-        out_ << '\n';
-        gen_typedef(d, *body);
-        NameState& s = state(d);
-        s.known = true;
-        s.type = {};  // its type text changes
+      for (const DomFact& f : db_.doms(d)) {
+        if ((f.body->kind == Righthand::basisdom) != synonyms) continue;
+        emit<"\n">(out_);
+        gen_typedef(d, *f.body);
+        state(d).known = true;
       }
     }
   }

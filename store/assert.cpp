@@ -5,6 +5,8 @@
 #include <new>
 #include <vector>
 
+#include "front/standard.h"
+
 namespace declgen {
 namespace {
 
@@ -42,9 +44,9 @@ void closure(const FactDb& db, bool bases, Stack& stack, Mark&& mark) {
 }
 
 void assert_domdef(FactDb& db, Names names, bool reference, const Righthand* body) {
-  for (const Name n : names) {
+  for (const Ident& n : names) {
     if (reference) db.add_refdom_last(n);
-    db.add_dom(n, body);
+    db.add_dom(n, body, {n.offset, false});
   }
 }
 
@@ -99,8 +101,12 @@ void assert_decls(const DeclSections& sections, FactDb& db) {
         Righthand body;
         body.kind = Righthand::alternatives;
         body.alts = dba_alternatives(db, s.preddefs);
-        const Name n = s.kind == DeclSection::dbadecl1 ? s.dbname : db.name("dbasedom");
-        assert_domdef(db, Names(&n, 1), false, db.arena().make(body));
+        const Righthand* b = db.arena().make(body);
+        if (s.kind == DeclSection::dbadecl1) {
+          db.add_dom(s.dbname, b, {s.dbname.offset, false});
+        } else {
+          db.add_dom(db.name("dbasedom"), b, {s.offset, true});
+        }
         break;
       }
     }
@@ -119,8 +125,8 @@ void propagate_references(FactDb& db) {
     if (d.id() < walked.size() && walked[d.id()]) continue;
     if (d.id() >= walked.size()) walked.resize(d.id() + 1);
     walked[d.id()] = true;
-    for (const Righthand* body : db.doms(d)) {
-      push_contained(*body, false, stack);
+    for (const DomFact& f : db.doms(d)) {
+      push_contained(*f.body, false, stack);
       mark_reference(db, stack);
     }
   }
@@ -138,38 +144,38 @@ void collect_referred(FactDb& db) {
 namespace {
 
 // Adds dom(name, alternatives(alts)) after all dom facts.
-void add_alternatives_dom(FactDb& db, Name name, std::span<const Alternative> alts) {
+void add_alternatives_dom(FactDb& db, Name name, std::span<const Alternative> alts,
+                          DomOrigin origin = {}) {
   Righthand body;
   body.kind = Righthand::alternatives;
   body.alts = db.arena().copy(alts);
-  db.add_dom(name, db.arena().make(body));
+  db.add_dom(name, db.arena().make(body), origin);
 }
 
 Alternative atom(FactDb& db, std::string_view functor) {
-  return {false, db.name(functor), {}};
+  return {false, {db.name(functor), kNoOffset}, {}};
 }
 
 }  // namespace
 
 void settle_standard_domains(FactDb& db) {
-  if (const Name reg = db.name("reg"); db.is_referred(reg)) {
-    const std::array<Name, 8> integers = {
-        db.name("integer"), db.name("integer"), db.name("integer"), db.name("integer"),
-        db.name("integer"), db.name("integer"), db.name("integer"), db.name("integer")};
-    const Alternative alt{true, reg, db.arena().copy(std::span<const Name>(integers))};
+  if (const Name reg = db.name(standard(Std::reg).name); db.is_referred(reg)) {
+    std::array<Ident, 8> integers;
+    integers.fill({db.name(standard(Std::integer).name), kNoOffset});
+    const Alternative alt{
+        true, {reg, kNoOffset}, db.arena().copy(std::span<const Ident>(integers))};
     add_alternatives_dom(db, reg, std::span<const Alternative>(&alt, 1));
   }
-  if (const Name file = db.name("file"); db.is_referred(file)) {
-    if (const Righthand* declared = db.remove_first_alternatives_dom(file)) {
+  if (const Name file = db.name(standard(Std::file).name); db.is_referred(file)) {
+    if (const DomFact* removed = db.remove_first_alternatives_dom(file)) {
+      const DomFact declared = *removed;
       std::pmr::vector<Alternative> alts(&db.arena());
-      for (const auto f : {"keyboard", "screen", "stdin", "stdout", "stderr", "com1", "printer"}) {
-        alts.push_back(atom(db, f));
-      }
-      alts.insert(alts.end(), declared->alts.begin(), declared->alts.end());
-      add_alternatives_dom(db, file, alts);
+      for (const auto f : kStandardFiles) alts.push_back(atom(db, f));
+      alts.insert(alts.end(), declared.body->alts.begin(), declared.body->alts.end());
+      add_alternatives_dom(db, file, alts, declared.origin);
     }
   }
-  if (const Name place = db.name("place"); db.is_referred(place)) {
+  if (const Name place = db.name(standard(Std::place).name); db.is_referred(place)) {
     const std::array<Alternative, 3> alts = {atom(db, "in_memory"), atom(db, "in_ems"),
                                              atom(db, "in_file")};
     add_alternatives_dom(db, place, alts);

@@ -1,6 +1,9 @@
 // The assert phase: the declaration tree becomes dom, refdom, cpred and referred_dom facts.
 #pragma once
 
+#include <array>
+#include <string_view>
+
 #include "front/tree.h"
 #include "store/facts.h"
 
@@ -24,5 +27,9 @@ void collect_referred(FactDb& db);
 // front of the declared alternatives; place. Runs after collect_referred; the facts are complete
 // then.
 void settle_standard_domains(FactDb& db);
+
+// The alternatives that a used file domain has in front of the declared ones.
+inline constexpr std::array<std::string_view, 7> kStandardFiles = {
+    "keyboard", "screen", "stdin", "stdout", "stderr", "com1", "printer"};
 
 }  // namespace declgen

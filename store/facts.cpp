@@ -8,21 +8,22 @@ void FactDb::grow(std::size_t id) {
   entries_.resize(std::max(symbols_.size() + 64, id + 1));
 }
 
-void FactDb::add_dom(Name name, const Righthand* body) {
+void FactDb::add_dom(Name name, const Righthand* body, DomOrigin origin) {
   // Reserved once for the likely count, so that the arena holds no outgrown copies.
   if (dom_facts_.capacity() == 0) dom_facts_.reserve(symbols_.size() + 16);
   const auto index = static_cast<std::uint32_t>(dom_facts_.size());
-  dom_facts_.push_back({body, kNone});
+  dom_facts_.push_back({name, body, origin, kNone});
   Entry& e = at(name);
   if (e.last_dom == kNone) {
     e.first_dom = index;
   } else {
     dom_facts_[e.last_dom].next = index;
+    declared_again_ = true;
   }
   e.last_dom = index;
 }
 
-const Righthand* FactDb::remove_first_alternatives_dom(Name name) {
+const DomFact* FactDb::remove_first_alternatives_dom(Name name) {
   Entry& e = at(name);
   std::uint32_t before = kNone;
   for (std::uint32_t i = e.first_dom; i != kNone; before = i, i = dom_facts_[i].next) {
@@ -30,7 +31,7 @@ const Righthand* FactDb::remove_first_alternatives_dom(Name name) {
     const std::uint32_t next = dom_facts_[i].next;
     (before == kNone ? e.first_dom : dom_facts_[before].next) = next;
     if (e.last_dom == i) e.last_dom = before;
-    return dom_facts_[i].body;
+    return &dom_facts_[i];
   }
   return nullptr;
 }

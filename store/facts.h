@@ -19,12 +19,35 @@ namespace declgen {
 
 // A global predicate that has a language clause.
 struct CPred {
-  Name name;
+  Ident name;
   ParmSpec parms;
   FlowPatterns flowpatterns;
-  Name language;
+  Ident language;
   ExtSpec ext;
 };
+
+// Where a dom fact comes from: the token of the name it declares, or, for the dbasedom of an
+// unnamed database section, of the keyword "database"; no token for the declarations of the
+// standard domains that the translator adds.
+struct DomOrigin {
+  std::uint32_t offset = kNoOffset;
+  bool keyword = false;  // the token is the keyword "database"
+  // The text of the token, as the scanner keeps it.
+  std::string_view quote(Name declared) const { return keyword ? "database" : declared.text(); }
+};
+
+struct DomFact {
+  Name name;
+  const Righthand* body;
+  DomOrigin origin;
+  std::uint32_t next;  // the next dom fact of the same name
+};
+
+// Whether NAME.C declares the predicates of `language`: those of c and pascal, one prototype per
+// flow pattern. Those of other languages (asm, prolog) have none.
+inline bool has_prototypes(Name language) {
+  return language == "c" || language == "pascal";
+}
 
 class FactDb {
  public:
@@ -51,11 +74,15 @@ class FactDb {
   // dom(Name, Body): bodies are referred to, not copied; they stay unchanged while the facts live.
   // The facts of one name are chained in the order they were added.
   class DomRange;
-  void add_dom(Name name, const Righthand* body);
+  void add_dom(Name name, const Righthand* body, DomOrigin origin = {});
   DomRange doms(Name name) const;
+  // Every dom fact ever added, in the order of addition, those removed included.
+  const std::pmr::vector<DomFact>& all_doms() const { return dom_facts_; }
+  // Whether a name has been given a dom fact after it had one.
+  bool any_name_declared_again() const { return declared_again_; }
   const Righthand* first_dom(Name name) const;
-  // Removes the first dom(name, alternatives(...)); returns its body or nullptr.
-  const Righthand* remove_first_alternatives_dom(Name name);
+  // Removes the first dom(name, alternatives(...)); returns the fact or nullptr.
+  const DomFact* remove_first_alternatives_dom(Name name);
 
   // refdom(Name): the facts added last (the declarations), and those the propagation adds in
   // front of them.
@@ -76,11 +103,6 @@ class FactDb {
   enum : std::uint8_t { kRefdom = 1, kReferred = 2 };
 
   static constexpr std::uint32_t kNone = 0xFFFFFFFF;
-
-  struct DomFact {
-    const Righthand* body;
-    std::uint32_t next;  // the next dom fact of the same name
-  };
 
   // What the facts say about one name.
   struct Entry {
@@ -107,6 +129,7 @@ class FactDb {
   Arena& arena_;
   std::pmr::vector<Entry> entries_;
   std::pmr::vector<DomFact> dom_facts_;
+  bool declared_again_ = false;
   std::pmr::deque<Name> refdoms_;
   std::pmr::vector<CPred> cpreds_;
   std::pmr::vector<Name> referred_;
@@ -118,7 +141,7 @@ class FactDb::DomRange {
   class iterator {
    public:
     iterator(const FactDb* db, std::uint32_t at) : db_(db), at_(at) {}
-    const Righthand* operator*() const { return db_->dom_facts_[at_].body; }
+    const DomFact& operator*() const { return db_->dom_facts_[at_]; }
     iterator& operator++() {
       at_ = db_->dom_facts_[at_].next;
       return *this;

@@ -10,7 +10,14 @@ namespace declgen::test {
 template <typename... Parts>
 std::string cat(const Parts&... parts) {
   std::string s;
-  ((s += std::string_view(parts)), ...);
+  const auto add = [&s](const auto& part) {
+    if constexpr (requires { part.text(); }) {
+      s += part.text();
+    } else {
+      s += std::string_view(part);
+    }
+  };
+  (add(parts), ...);
   return s;
 }
 

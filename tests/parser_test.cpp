@@ -16,7 +16,7 @@ std::string names(Names n) {
   std::string s = "[";
   for (std::size_t i = 0; i < n.size(); ++i) {
     if (i != 0) s += ',';
-    s += n[i];
+    s += n[i].text();
   }
   return s + "]";
 }
@@ -24,9 +24,9 @@ std::string names(Names n) {
 std::string body(const Righthand& h) {
   switch (h.kind) {
     case Righthand::listdom:
-      return "listdom(" + std::string(h.name) + ")";
+      return "listdom(" + std::string(h.name.text()) + ")";
     case Righthand::basisdom:
-      return "basisdom(" + std::string(h.name) + ")";
+      return "basisdom(" + std::string(h.name.text()) + ")";
     case Righthand::alternatives:
       break;
   }
@@ -34,8 +34,8 @@ std::string body(const Righthand& h) {
   for (std::size_t i = 0; i < h.alts.size(); ++i) {
     const auto& a = h.alts[i];
     s += i ? ";" : "";
-    s += a.is_cmp ? "cmp(" + std::string(a.functor) + "," + names(a.args) + ")"
-                  : "atom(" + std::string(a.functor) + ")";
+    s += a.is_cmp ? "cmp(" + std::string(a.functor.text()) + "," + names(a.args) + ")"
+                  : "atom(" + std::string(a.functor.text()) + ")";
   }
   return s + ")";
 }
@@ -57,7 +57,7 @@ std::string globpred(const GlobPred& g) {
   if (!g.nullarg) {
     s += cat(parms(g.parms), ",[");
     for (std::size_t i = 0; i < g.flowpatterns.size(); ++i) {
-      s += cat(i ? "," : "", names(g.flowpatterns[i]));
+      s += cat(i ? "," : "", names(g.flowpatterns[i].flows));
     }
     s += "],";
   }
@@ -72,7 +72,7 @@ std::string tree(std::string_view text) {
   Arena arena;
   Symbols symbols{arena};
   Tokens tokens;
-  if (!scan(source, symbols, tokens)) return "LEXICAL ERROR";
+  if (!scan(source, symbols, tokens).ok()) return "LEXICAL ERROR";
   ErrorRecord errors;
   const auto sections = parse(tokens, errors, arena);
   if (!sections) {
@@ -204,7 +204,7 @@ TEST(ErrorRecord, EntryOffsets) {
     Arena arena;
     Symbols symbols{arena};
     Tokens tokens;
-    ASSERT_TRUE(scan(c.text, symbols, tokens));
+    ASSERT_TRUE(scan(c.text, symbols, tokens).ok());
     ErrorRecord errors;
     EXPECT_FALSE(parse(tokens, errors, arena).has_value());
     EXPECT_EQ(errors.message(), c.message);
@@ -214,21 +214,28 @@ TEST(ErrorRecord, EntryOffsets) {
 }
 
 TEST(ErrorRecord, KeepsFirstEntryAtFurthestPosition) {
+  static constexpr SyntaxMessage ma = same_message("a"), mb = same_message("b"),
+                                 mc = same_message("c"), md = same_message("d"),
+                                 me = same_message("e"), mf = same_message("f"),
+                                 mg = same_message("g");
   // Entries are made at token offsets; positions count from 1.
   ErrorRecord r;
   EXPECT_FALSE(r.has());
-  r.record_error("a", 4);
-  r.record_error("b", 4);
-  r.record_error("c", 2);
+  r.record_error(ma, 4);
+  r.record_error(mb, 4);
+  r.record_error(mc, 2);
   EXPECT_EQ(r.message(), "a");
   EXPECT_EQ(r.pos(), 5);
-  r.record_error("d", 5);
+  r.record_error(md, 5);
   EXPECT_EQ(r.message(), "d");
-  r.record_error("e", 65435);  // position -100 lies before every non-negative one
+  r.record_error(me, 65435);  // position -100 lies before every non-negative one
   EXPECT_EQ(r.message(), "d");
+  // The diagnostic's entry is the first at the furthest byte offset.
+  EXPECT_EQ(r.furthest_message(), "e");
+  EXPECT_EQ(r.offset(), 65435);
   r.clear();
-  r.record_error("f", 65435);
-  r.record_error("g", 65335);
+  r.record_error(mf, 65435);
+  r.record_error(mg, 65335);
   EXPECT_EQ(r.message(), "f");
   EXPECT_EQ(r.pos(), -100);
   EXPECT_EQ(r.offset(), 65435);
@@ -239,7 +246,8 @@ TEST(ErrorRecord, Report) {
   std::string screen;
   report_syntax_error(r, screen);
   EXPECT_EQ(screen, "");
-  r.record_error("Syntax error in declsection", 65477);
+  static constexpr SyntaxMessage m = same_message("Syntax error in declsection");
+  r.record_error(m, 65477);
   report_syntax_error(r, screen);
   EXPECT_EQ(screen,
             "\nSyntax error in declsection\nAt position: -58 in source\n"

@@ -16,7 +16,7 @@ std::string render(std::string_view text, bool* ok = nullptr) {
   Arena arena;
   Symbols symbols{arena};
   Tokens tokens;
-  const bool scanned = static_cast<bool>(scan(source, symbols, tokens));
+  const bool scanned = scan(source, symbols, tokens).ok();
   if (ok != nullptr) *ok = scanned;
   if (!scanned) return "LEXICAL ERROR";
   static const char* const names[] = {"",     "or",    "comma",  "global", "domains", "preds",
@@ -61,7 +61,7 @@ TEST(Scanner, TokensAndPositions) {
       {"[]", "nill@1 nill@2"},
       {"\n  x", "id(x)@4"},
       {"a\r\nb", "id(a)@1 id(b)@4"},
-      {"x\x1ay", "id(x)@1"},
+      {"x\x1ay", "id(x)@1 nill@2 id(y)@3"},  // source_text cuts the file's bytes there
       {"\"a\x1a\"", "str(a\x1a)@1"},
       {"x\0y", "id(x)@1"},
       {"\x81\x9a"
@@ -111,7 +111,7 @@ TEST(Scanner, LexicalErrors) {
     Symbols symbols{arena};
     Tokens tokens;
     const ScanResult r = scan(e.text, symbols, tokens);
-    EXPECT_FALSE(r) << e.text;
+    EXPECT_FALSE(r.ok()) << e.text;
     EXPECT_EQ(r.error, e.reason) << e.text;
     EXPECT_EQ(r.offset, e.offset) << e.text;
   }
@@ -123,7 +123,7 @@ TEST(Scanner, TokenOffsets) {
   Symbols symbols{arena};
   Tokens tokens;
   const std::string text = "\r\n  Domains /* c */ ab \"s t\"%x\n;";
-  ASSERT_TRUE(scan(text, symbols, tokens));
+  ASSERT_TRUE(scan(text, symbols, tokens).ok());
   ASSERT_EQ(tokens.size(), 4u);
   const std::uint16_t offsets[] = {4, 20, 23, 31};
   for (std::size_t i = 0; i < 4; ++i) {
@@ -152,7 +152,7 @@ TEST(Scanner, EndsAtTheFirstNul) {
   Arena arena;
   Symbols symbols{arena};
   Tokens tokens;
-  ASSERT_TRUE(scan(text, symbols, tokens));
+  ASSERT_TRUE(scan(text, symbols, tokens).ok());
   ASSERT_EQ(tokens.size(), 1u);
   EXPECT_EQ(tokens.text(tokens[0]), "ab");
 }
@@ -162,14 +162,14 @@ TEST(Scanner, EqualIdentifiersShareASymbol) {
   Symbols symbols{arena};
   Tokens t;
   const std::string first = "Abc x abc ABC";
-  ASSERT_TRUE(scan(first, symbols, t));
+  ASSERT_TRUE(scan(first, symbols, t).ok());
   const std::size_t keywords = symbols.size() - 2;
   EXPECT_EQ(t[0].ref, t[2].ref);
   EXPECT_EQ(t[0].ref, t[3].ref);
   EXPECT_NE(t[0].ref, t[1].ref);
   // A second scan into the same table adds no keyword and no name it holds.
   const std::string second = "DOMAINS x abc y";
-  ASSERT_TRUE(scan(second, symbols, t));
+  ASSERT_TRUE(scan(second, symbols, t).ok());
   EXPECT_EQ(t[0].kind, Kind::domains_);
   EXPECT_EQ(symbols.size(), keywords + 3);
 }
@@ -180,7 +180,7 @@ TEST(Scanner, MoreTokensThanFirstRoom) {
   Arena arena;
   Symbols symbols{arena};
   Tokens tokens;
-  ASSERT_TRUE(scan(text, symbols, tokens));
+  ASSERT_TRUE(scan(text, symbols, tokens).ok());
   ASSERT_EQ(tokens.size(), 3000u);
   EXPECT_EQ(tokens[2999].pos(), 3000);
   EXPECT_EQ(tokens[2999].kind, Kind::lpar);
@@ -197,7 +197,7 @@ TEST(Scanner, KeywordTable) {
     Arena arena;
     Symbols symbols{arena};
     Tokens tokens;
-    ASSERT_TRUE(scan(upper, symbols, tokens));
+    ASSERT_TRUE(scan(upper, symbols, tokens).ok());
     ASSERT_EQ(tokens.size(), 1u);
     EXPECT_EQ(tokens[0].kind, k.kind) << k.text;
   }

@@ -18,7 +18,7 @@ using test::cat;
 // Scans, parses and asserts a source; the tree stays alive with the facts.
 struct Asserted {
   explicit Asserted(std::string_view text) : source(text) {
-    EXPECT_TRUE(scan(source, symbols, tokens));
+    EXPECT_TRUE(scan(source, symbols, tokens).ok());
     tree = parse(tokens, errors, arena);
     EXPECT_TRUE(tree.has_value());
     assert_decls(*tree, db);
@@ -93,7 +93,8 @@ TEST(Assert, StandardDomainsAreSettledFromTheFacts) {
   settle_standard_domains(a.db);
   auto functors = [&](std::string_view d) {
     std::vector<std::string> f;
-    for (const Righthand* body : a.db.doms(a.name(d))) {
+    for (const DomFact& fact : a.db.doms(a.name(d))) {
+      const Righthand* body = fact.body;
       std::string s;
       for (const auto& alt : body->alts) s += cat(s.empty() ? "" : " ", alt.functor);
       if (body->alts.size() == 1) s += cat("/", std::to_string(body->alts[0].args.size()));

@@ -269,7 +269,7 @@ inline Expected expected_from_text(std::string_view text) {
 
 inline bool same(const TranslateResult& a, const TranslateResult& b) {
   return a.outcome == b.outcome && a.screen == b.screen && a.c_text == b.c_text &&
-         a.message == b.message && a.diagnostic == b.diagnostic;
+         a.diagnostic == b.diagnostic;
 }
 
 // The fixed block that every C file begins with.
@@ -344,13 +344,63 @@ inline DiagnosticPlace read_diagnostic(std::string_view text, std::string_view d
   p.offset = start + column - 1;
   if (p.offset > end) return {0, "", "diagnostic: column past the end of its line"};
   std::string_view source_line = text.substr(start, end - start);
-  if (end < text.size() && ends_with(source_line, "\r")) source_line.remove_suffix(1);
+  if (ends_with(source_line, "\r")) source_line.remove_suffix(1);  // also at the end of the text
   std::string expected_rest(source_line);
   expected_rest += '\n';
   for (std::size_t i = start; i < p.offset; ++i) expected_rest += text[i] == '\t' ? '\t' : ' ';
   expected_rest += "^\n";
   if (d != expected_rest) p.fault = "diagnostic: source or caret line";
   return p;
+}
+
+// The token that begins at byte `offset` of `text` as the scanner keeps it: an identifier (or
+// keyword) folded to lower case, or the text of a string between its quotes; nullopt for none.
+inline std::optional<std::string> token_at(std::string_view text, std::size_t offset) {
+  if (offset >= text.size()) return std::nullopt;
+  const unsigned char c = text[offset];
+  if (c == '"') {
+    const std::size_t close = text.find('"', offset + 1);
+    if (close == std::string_view::npos) return std::nullopt;
+    return std::string(text.substr(offset + 1, close - offset - 1));
+  }
+  if (!replica::letter(c) && c != '_') return std::nullopt;
+  std::string w;
+  for (std::size_t i = offset; i < text.size(); ++i) {
+    const unsigned char ch = text[i];
+    if (!replica::letter(ch) && ch != '_' && !(ch >= '0' && ch <= '9')) break;
+    w += ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : static_cast<char>(ch);
+  }
+  return w;
+}
+
+// Every warning and note points at a token and quotes its text first; the warnings stand in
+// source order, a note after a warning; `errors` errors (0 or 1) end the list.
+inline std::string check_warnings(std::string_view text, const Diagnostics& list,
+                                  std::size_t errors) {
+  std::size_t count = 0;
+  std::uint32_t last = 0;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const Diagnostic& d = list[i];
+    if (d.severity == Severity::error) {
+      if (i + 1 != list.size()) return "an error before the end of the diagnostics";
+      ++count;
+      continue;
+    }
+    if (d.severity == Severity::note && (i == 0 || list[i - 1].severity == Severity::error)) {
+      return "a note without its warning";
+    }
+    if (d.severity == Severity::warning) {
+      if (d.offset < last) return "warnings out of source order";
+      last = d.offset;
+    }
+    const std::optional<std::string> token = token_at(text, d.offset);
+    if (!token) return "a warning or note that points at no name: " + d.message;
+    if (!starts_with(d.message, "'" + *token + "'")) {
+      return "a warning or note that does not quote its token first: " + d.message;
+    }
+  }
+  if (count != errors) return "a wrong number of errors among the diagnostics";
+  return "";
 }
 
 // Checks every property; returns a description of the first one broken, or "".
@@ -375,7 +425,8 @@ inline std::string check_translation(std::string_view bytes) {
   switch (r.outcome) {
     case Outcome::lexical_error: {
       if (r.screen != "\n--->SCAN") return "lexical error with more than \\n--->SCAN on screen";
-      if (!r.c_text.empty() || !r.message.empty()) return "lexical error with output";
+      if (!r.c_text.empty()) return "lexical error with output";
+      if (r.diagnostics.size() != 1) return "lexical error: not exactly one diagnostic";
       // The diagnostic points at the start of the construct its reason names.
       const DiagnosticPlace d = read_diagnostic(text, r.diagnostic);
       if (!d.fault.empty()) return "lexical error: " + d.fault;
@@ -396,7 +447,8 @@ inline std::string check_translation(std::string_view bytes) {
       return "";
     }
     case Outcome::syntax_error: {
-      if (!r.c_text.empty() || !r.message.empty()) return "syntax error with output";
+      if (!r.c_text.empty()) return "syntax error with output";
+      if (r.diagnostics.size() != 1) return "syntax error: not exactly one diagnostic";
       if (!starts_with(r.screen, "\n--->SCAN\n--->PARSE\n")) return "syntax error: phase lines";
       if (!ends_with(r.screen,
                      "\nUse GOTO POSITION in prolog system to locate place\n"
@@ -425,15 +477,21 @@ inline std::string check_translation(std::string_view bytes) {
       if (text.size() < 32768 && (pos < 1 || static_cast<std::size_t>(pos) > text.size())) {
         return "syntax error: position outside the text";
       }
-      // The diagnostic points at the byte the screen's position names (modulo 65,536), with the
-      // screen's message ("string expected" where the screen shows the empty text of a string).
+      // Below 32,768 bytes the diagnostic points at the byte the screen's position names, with
+      // the screen's message ("string expected" where the screen shows the empty text of a
+      // string). Further on, the screen's entry may lie before the diagnostic's, never after it.
       const DiagnosticPlace d = read_diagnostic(text, r.diagnostic);
       if (!d.fault.empty()) return "syntax error: " + d.fault;
-      if (static_cast<std::uint16_t>(d.offset + 1) != static_cast<std::uint16_t>(pos)) {
-        return "syntax error: the diagnostic's line and column are not the screen's position";
-      }
-      if (d.message != (message == " expected" ? std::string_view("string expected") : message)) {
-        return "syntax error: the diagnostic's message is not the screen's";
+      const auto screen_offset = static_cast<std::uint16_t>(pos - 1);
+      if (text.size() < 32768) {
+        if (d.offset != screen_offset) {
+          return "syntax error: the diagnostic's line and column are not the screen's position";
+        }
+        if (d.message != (message == " expected" ? std::string_view("string expected") : message)) {
+          return "syntax error: the diagnostic's message is not the screen's";
+        }
+      } else if (d.offset < screen_offset) {
+        return "syntax error: the diagnostic lies before the screen's entry";
       }
       return "";
     }
@@ -441,22 +499,26 @@ inline std::string check_translation(std::string_view bytes) {
       const Expected e = expected_from_text(text);
       if (!e.understood) return "flow pattern error: the global predicates cannot be read";
       if (!e.bad_flow) return "flow pattern error although every flow pattern fits";
-      if (!r.diagnostic.empty()) return "flow pattern error with a diagnostic";
       if (r.screen != kPhases) return "flow pattern error: screen";
       if (!r.c_text.empty()) return "flow pattern error with C text";
-      if (!starts_with(r.message, "flow pattern (") ||
-          r.message.find(") does not fit predicate ") == std::string::npos ||
-          !ends_with(r.message, ")")) {
-        return "flow pattern error: message '" + r.message + "'";
+      const Diagnostic* error = r.diagnostics.error();
+      if (error == nullptr) return "flow pattern error without an error diagnostic";
+      if (!starts_with(error->message, "flow pattern (") ||
+          error->message.find(") does not fit predicate ") == std::string::npos ||
+          !ends_with(error->message, ")")) {
+        return "flow pattern error: message '" + error->message + "'";
       }
-      return "";
+      if (error->offset >= text.size() || text[error->offset] != '(') {
+        return "flow pattern error: the diagnostic does not point at a \"(\"";
+      }
+      return check_warnings(text, r.diagnostics, 1);
     }
     case Outcome::generated: {
       const Expected e = expected_from_text(text);
       if (!e.understood) return "generated: the global predicates cannot be read";
       if (e.bad_flow) return "generated although a flow pattern does not fit";
       if (r.screen != std::string(kPhases) + "\nNAME.C Generated") return "generated: screen";
-      if (!r.message.empty() || !r.diagnostic.empty()) return "generated with a message";
+      if (const std::string w = check_warnings(text, r.diagnostics, 0); !w.empty()) return w;
       if (!starts_with(r.c_text, kPrelude)) return "C text does not begin with the prelude";
       if (!ends_with(r.c_text, "\n")) return "C text does not end with a newline";
       // Every prototype, in declaration order; nothing else begins with an empty line and

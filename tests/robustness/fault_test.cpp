@@ -40,7 +40,8 @@ const std::string kOldC = "/* the NAME.C of an earlier run */\n";
 constexpr std::string_view kPhases = "\n--->SCAN\n--->PARSE\n--->ASSERT\n--->GEN C TYPES";
 
 // A declaration whose C text grows with the product of two lists: N domains sharing one body of
-// M arguments, all reached from one predicate. About 17 KB of source, 30 MB of C.
+// M arguments of a standard domain, all reached from one predicate (so that there is no
+// warning). About 43 KB of source, 30 MB of C.
 std::string quadratic_source(int n = 600, int m = 5000) {
   std::string names, flows;
   for (int i = 1; i <= n; ++i) {
@@ -48,7 +49,7 @@ std::string quadratic_source(int n = 600, int m = 5000) {
     flows += i > 1 ? ",i" : "i";
   }
   std::string args;
-  for (int j = 0; j < m; ++j) args += j ? ",x" : "x";
+  for (int j = 0; j < m; ++j) args += j ? ",integer" : "integer";
   return "global domains\n  " + names + " = f(" + args + ")\nglobal predicates\n  p(" + names +
          ") - (" + flows + ") language c\n";
 }

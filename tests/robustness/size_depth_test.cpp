@@ -70,7 +70,7 @@ TEST(Size, ParameterListOf20000Names) {
   expected += ");\n";
 
   const TranslateResult r = translate_on_8mb_stack(text);
-  ASSERT_EQ(r.outcome, Outcome::generated) << r.message;
+  ASSERT_EQ(r.outcome, Outcome::generated) << r.diagnostic;
   EXPECT_EQ(r.screen, kGenerated);
   EXPECT_EQ(r.c_text, expected);
   expect_properties(text);
@@ -88,7 +88,7 @@ TEST(Size, AlternativeWith20000Arguments) {
   expected += "\n  } D;\n\nvoid far cdecl q_0(D *d);\n";
 
   const TranslateResult r = translate_on_8mb_stack(text);
-  ASSERT_EQ(r.outcome, Outcome::generated) << r.message;
+  ASSERT_EQ(r.outcome, Outcome::generated) << r.diagnostic;
   EXPECT_EQ(r.c_text, expected);
 }
 
@@ -106,7 +106,7 @@ TEST(Size, TenThousandFlowPatternsOnOnePredicate) {
   expected += "\n";
 
   const TranslateResult r = translate_on_8mb_stack(text);
-  ASSERT_EQ(r.outcome, Outcome::generated) << r.message;
+  ASSERT_EQ(r.outcome, Outcome::generated) << r.diagnostic;
   EXPECT_EQ(r.screen, kGenerated);
   EXPECT_EQ(r.c_text, expected);
   expect_properties(text);
@@ -134,7 +134,7 @@ TEST(Depth, ChainOf5000ListDomains) {
   expected += "\n\nvoid far cdecl p_0(D0 *d0);\n";
 
   const TranslateResult r = translate_on_8mb_stack(text);
-  ASSERT_EQ(r.outcome, Outcome::generated) << r.message;
+  ASSERT_EQ(r.outcome, Outcome::generated) << r.diagnostic;
   EXPECT_EQ(r.c_text, expected);
   expect_properties(text);
 }
@@ -164,7 +164,7 @@ TEST(Depth, ChainOf5000DomainsFromOneReferenceDomain) {
   expected += "\n\nvoid far cdecl p_0(R0 **r0);\n";
 
   const TranslateResult r = translate_on_8mb_stack(text);
-  ASSERT_EQ(r.outcome, Outcome::generated) << r.message;
+  ASSERT_EQ(r.outcome, Outcome::generated) << r.diagnostic;
   EXPECT_EQ(r.c_text, expected);
 }
 
@@ -179,7 +179,7 @@ TEST(Depth, ChainOf5000CompoundDomainsFromAReferenceList) {
   text += "global predicates\n  p(l) - (i) language c\n";
 
   const TranslateResult r = translate_on_8mb_stack(text);
-  ASSERT_EQ(r.outcome, Outcome::generated) << r.message;
+  ASSERT_EQ(r.outcome, Outcome::generated) << r.diagnostic;
   const std::string& c = r.c_text;
   // l first, then c0 ... c4999 in the order of reach, each in the single form.
   EXPECT_NE(c.find("\n\ntypedef\n  struct l_struct {\n\tunsigned char fno;\n\t"
@@ -215,7 +215,7 @@ TEST(Size, TenThousandAlternativesInTheTokenDomain) {
       "\n\nvoid far cdecl p_0(TOK *tok);\n";
 
   const TranslateResult r = translate_on_8mb_stack(text);
-  ASSERT_EQ(r.outcome, Outcome::generated) << r.message;
+  ASSERT_EQ(r.outcome, Outcome::generated) << r.diagnostic;
   EXPECT_EQ(r.c_text, expected);
   expect_properties(text);
 }
@@ -237,7 +237,7 @@ TEST(Size, TenThousandCompoundAlternativesInAUnion) {
                                members + "\n\t} u;\n  } U;\n\nvoid far cdecl p_0(U **u);\n";
 
   const TranslateResult r = translate_on_8mb_stack(text);
-  ASSERT_EQ(r.outcome, Outcome::generated) << r.message;
+  ASSERT_EQ(r.outcome, Outcome::generated) << r.diagnostic;
   EXPECT_EQ(r.c_text, expected);
 }
 
@@ -252,7 +252,7 @@ std::string nested_comment(int depth, bool closed) {
 TEST(Depth, CommentsNested10000Deep) {
   const std::string text = nested_comment(10000, true) + "\nglobal predicates\n  ping language c\n";
   const TranslateResult r = translate_on_8mb_stack(text);
-  ASSERT_EQ(r.outcome, Outcome::generated) << r.message;
+  ASSERT_EQ(r.outcome, Outcome::generated) << r.diagnostic;
   EXPECT_EQ(r.c_text, std::string(kPrelude) + "\n\nvoid far cdecl ping_0();\n");
   expect_properties(text);
 }
