@@ -142,7 +142,7 @@ std::string large_source() {
     names += std::to_string(i);
     flows += i > 1 ? ",i" : "i";
   }
-  for (int j = 0; j < 3000; ++j) args += j ? ",x" : "x";
+  for (int j = 0; j < 3000; ++j) args += j ? ",integer" : "integer";
   std::string source = "global domains\n  " + names + " = f(" + args +
                        ")\nglobal predicates\n  p(" + names + ") - (" + flows + ") language c\n/*";
   source.append(60000 - source.size(), '.');
