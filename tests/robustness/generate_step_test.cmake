@@ -143,23 +143,11 @@ esac
 ]=])
   file(CHMOD "${WORK}/fake-declgen" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
   file(WRITE "${WORK}/src/broken.pro" "domains\n d = integer\n e = (\n")
-  # Warns (a domain declared twice) once declgen warns; its BROKEN.C compiles all the same.
+  # Warns (a domain declared twice); its TWICE.C compiles all the same.
   file(WRITE "${WORK}/src/twice.pro" "domains\n  colour = red ; green\n  colour = red ; green\n"
              "global predicates\n  area(integer, real) - (i,o) language c\n")
   set(abs "${WORK}/src/broken.pro")
   set(fake "${WORK}/fake-declgen")
-
-  # Does the real declgen warn yet? Then its warnings are checked too.
-  file(MAKE_DIRECTORY "${WORK}/probe")
-  file(COPY_FILE "${WORK}/src/twice.pro" "${WORK}/probe/TWICE.PRO")
-  execute_process(COMMAND "${DECLGEN}" TWICE WORKING_DIRECTORY "${WORK}/probe" INPUT_FILE /dev/null
-                  OUTPUT_QUIET ERROR_VARIABLE probe_errors)
-  set(real_warns OFF)
-  if(probe_errors MATCHES "^TWICE\\.PRO:[0-9]+:[0-9]+: warning: ")
-    set(real_warns ON)
-  else()
-    message(STATUS "declgen prints no warnings yet: its warnings are not checked")
-  endif()
 
   # case | declgen | source | WARNINGS_AS_ERRORS | outcome (made, or the closing line's reason) |
   # the lines expected at the start of a line of the output ("" for none, "-" not checked)
@@ -174,12 +162,10 @@ esac
     "warning|${fake}|${abs}|OFF|made|${w}"
     "warning|${fake}|${abs}|ON|declgen warned, and the warnings are errors (WARNINGS_AS_ERRORS)|${w}"
     "real|${DECLGEN}|${abs}|OFF|-|${e}")
-  if(real_warns)
-    set(t "${WORK}/src/twice.pro")
-    list(APPEND cases
-      "real warning|${DECLGEN}|${t}|OFF|made|${t}:3:3: warning: "
-      "real warning|${DECLGEN}|${t}|ON|declgen warned, and the warnings are errors (WARNINGS_AS_ERRORS)|${t}:3:3: warning: ")
-  endif()
+  set(t "${WORK}/src/twice.pro")
+  list(APPEND cases
+    "real warning|${DECLGEN}|${t}|OFF|made|${t}:3:3: warning: "
+    "real warning|${DECLGEN}|${t}|ON|declgen warned, and the warnings are errors (WARNINGS_AS_ERRORS)|${t}:3:3: warning: ")
   foreach(c IN LISTS cases)
     string(REPLACE "|" ";" parts "${c}")
     list(GET parts 0 kind)
