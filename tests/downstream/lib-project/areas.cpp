@@ -6,7 +6,9 @@
 #include "UNITS.h"
 
 // The C side of units.pro, here in C++: it gets C linkage from the wrapper's declaration.
-void to_millimetres_0(INTEGER integer, INTEGER* integer_0) { *integer_0 = integer * 10; }
+void to_millimetres_0(INTEGER integer, INTEGER* integer_0) {
+  *integer_0 = integer * 10;
+}
 
 int main() {
   SHAPE circle{}, rect{};
