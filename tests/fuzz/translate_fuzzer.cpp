@@ -17,7 +17,7 @@ bool lexical_error_placed(std::string_view bytes) {
   const std::string_view text = declgen::source_text(bytes);
   declgen::Translation t;
   if (t.prepare(std::string(text)) != declgen::Outcome::lexical_error) return true;
-  const declgen::ScanResult& e = t.lexical_error();
+  const declgen::ScanResult& e = t.scan_result();
   if (e.offset >= text.size()) return false;
   const char c = text[e.offset];
   switch (e.error) {
