@@ -29,7 +29,8 @@ TEST(Shapes, HaveTheSizeAndTranslateAsExpected) {
       const std::string input = make_input(shape.shape, size);
       EXPECT_EQ(input.size(), size);
       const auto r = declgen::translate(input);
-      EXPECT_EQ(r.outcome, shape.valid ? Outcome::generated : Outcome::syntax_error) << r.diagnostic;
+      EXPECT_EQ(r.outcome, shape.valid ? Outcome::generated : Outcome::syntax_error)
+          << r.diagnostic;
       EXPECT_EQ(r.c_text.empty(), !shape.valid);
     }
   }
