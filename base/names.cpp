@@ -26,7 +26,7 @@ constexpr std::array<std::uint16_t, 256> kByteTraits = [] {
 
 }  // namespace
 
-std::uint16_t name_traits(std::string_view t) {
+std::uint16_t full_name_traits(std::string_view t) {
   std::uint16_t traits = 0;
   for (const char c : t) traits |= kByteTraits[static_cast<unsigned char>(c)];
   if ((traits & kLower) == 0) traits |= kNoLowerCase;
