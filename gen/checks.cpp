@@ -593,6 +593,10 @@ namespace {
 // cached flags per use of a name; only a file in which it finds something gets the full checks,
 // which make every C name and compare them all.
 class Screening {
+  // The macros of the prelude other than the type macros, and of the token table, in lower case.
+  static constexpr std::string_view kMacroWords[] = {"varfno", "constfno", "listfno", "nillfno",
+                                                     "maxtoks"};
+
  public:
   Screening(const FactDb& db, Arena& arena)
       : db_(db),
@@ -601,7 +605,7 @@ class Screening {
         externals_(&arena) {
     // The names that are more than names as a domain's: found once in the symbol table, so that
     // the other names cost no lookup.
-    for (const std::string_view w : {"varfno", "constfno", "listfno", "nillfno", "maxtoks"}) {
+    for (const std::string_view w : kMacroWords) {
       if (const Name n = db.find_name(w); n.id() < flags_.size()) flags_[n.id()] |= kRisky;
     }
     for (const StandardDomain& d : kStandardDomains) {
@@ -641,9 +645,9 @@ class Screening {
     return (n.traits() & (kOddByte | kUnderscore | kNoLowerCase | kLowerKeyword)) != 0;
   }
 
-  // The macros of the prelude other than the type macros, and of the token table, in lower case.
+  // Whether `t` (in lower case) is one of those macros.
   static bool prelude_word(std::string_view t) {
-    for (const std::string_view w : {"varfno", "constfno", "listfno", "nillfno", "maxtoks"}) {
+    for (const std::string_view w : kMacroWords) {
       if (t == w) return true;
     }
     return false;

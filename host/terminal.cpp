@@ -88,7 +88,7 @@ void wait_for_key(const char* prompt) {
   ssize_t n = -1;
   for (;;) {
     // After a stop the process may have been continued in the background: then it does not wait.
-    if (tcgetpgrp(STDIN_FILENO) != getpgrp()) break;
+    if (!in_foreground(STDIN_FILENO)) break;
     terminal_changed = 1;
     tcsetattr(STDIN_FILENO, TCSANOW, &raw);
     if (prompting && !prompt_open) {
@@ -128,7 +128,7 @@ void beep() {
   // From the terminal's foreground process group only, the test of the key wait. The group may
   // change between the test and the write: with SIGTTOU ignored and without blocking, the write
   // can neither stop the process nor hold it.
-  if (tcgetpgrp(fd) == getpgrp()) {
+  if (in_foreground(fd)) {
     struct sigaction ignore {
     }, old{};
     ignore.sa_handler = SIG_IGN;
