@@ -96,10 +96,9 @@ int run(int argc, char** argv) {
     }
     return status;
   }
-  const std::string* in_path = &in.path;
   std::string bytes;
   bool too_large = false;
-  if (auto err = host::read_file(*in_path, kMaxSourceBytes - 1, bytes, too_large)) {
+  if (auto err = host::read_file(in.path, kMaxSourceBytes - 1, bytes, too_large)) {
     return fail(in_name + ": " + *err);
   }
   if (too_large) return fail(in_name + ": too large (65520 bytes or more)");
@@ -112,7 +111,7 @@ int run(int argc, char** argv) {
   const auto diagnostics = [&] {
     if (t.diagnostics().empty()) return true;
     if (!flush_screen(status)) return false;
-    report(t.diagnostic(source_path(*in_path)));
+    report(t.diagnostic(source_path(in.path)));
     return true;
   };
   switch (outcome) {
