@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/select.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -79,11 +80,19 @@ void wait_for_key(const char* prompt) {
   struct sigaction stop {
   }, old_stop{};
   stop.sa_handler = on_stop_signal;
-  sigemptyset(&stop.sa_mask);  // no SA_RESTART: the read ends with EINTR after a stop
+  sigemptyset(&stop.sa_mask);  // the wait ends with EINTR after a stop
   sigaction(SIGTSTP, nullptr, &old_stop);
   const bool catch_stop = old_stop.sa_handler != SIG_IGN;
   if (catch_stop) sigaction(SIGTSTP, &stop, nullptr);
 
+  // A stop is taken only while the wait waits: one that came while the mode was set or the
+  // prompt written would leave the read to the mode the stop put back.
+  sigset_t stops, waiting, before;
+  sigemptyset(&stops);
+  sigaddset(&stops, SIGTSTP);
+  sigprocmask(SIG_BLOCK, &stops, &before);
+  waiting = before;
+  sigdelset(&waiting, SIGTSTP);
   unsigned char c = 0;
   ssize_t n = -1;
   for (;;) {
@@ -95,10 +104,18 @@ void wait_for_key(const char* prompt) {
       prompt_open = 1;  // before the write: a signal in between still ends the line
       write_all(STDERR_FILENO, prompt, prompt_size);
     }
+    fd_set input;
+    FD_ZERO(&input);
+    FD_SET(STDIN_FILENO, &input);
+    if (pselect(STDIN_FILENO + 1, &input, nullptr, nullptr, nullptr, &waiting) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
     n = read(STDIN_FILENO, &c, 1);
     if (n < 0 && errno == EINTR) continue;
     break;
   }
+  sigprocmask(SIG_SETMASK, &before, nullptr);
   if (n == 1 && c == 0x1b) {
     // The rest of an escape sequence arrives at once; it belongs to the same key.
     raw.c_cc[VMIN] = 0;
