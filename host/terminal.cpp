@@ -87,12 +87,11 @@ void wait_for_key(const char* prompt) {
 
   // A stop is taken only while the wait waits: one that came while the mode was set or the
   // prompt written would leave the read to the mode the stop put back.
-  sigset_t stops, waiting, before;
+  // The wait takes the signal mask from before, a SIGTSTP blocked by the caller staying blocked.
+  sigset_t stops, before;
   sigemptyset(&stops);
   sigaddset(&stops, SIGTSTP);
   sigprocmask(SIG_BLOCK, &stops, &before);
-  waiting = before;
-  sigdelset(&waiting, SIGTSTP);
   unsigned char c = 0;
   ssize_t n = -1;
   for (;;) {
@@ -107,7 +106,7 @@ void wait_for_key(const char* prompt) {
     fd_set input;
     FD_ZERO(&input);
     FD_SET(STDIN_FILENO, &input);
-    if (pselect(STDIN_FILENO + 1, &input, nullptr, nullptr, nullptr, &waiting) < 0) {
+    if (pselect(STDIN_FILENO + 1, &input, nullptr, nullptr, nullptr, &before) < 0) {
       if (errno == EINTR) continue;
       break;
     }
