@@ -37,6 +37,7 @@ struct Translation::State {
   Tokens tokens{&arena};
   ErrorRecord errors;
   std::optional<DeclSections> tree;
+  DomainUses domain_uses{&arena};
   FactDb db{symbols, arena};
 };
 
@@ -111,7 +112,7 @@ Outcome Translation::prepare(std::string bytes) {
   }
 
   screen_ += "\n--->PARSE";
-  s.tree = parse(s.tokens, s.errors, s.arena);
+  s.tree = parse(s.tokens, s.errors, s.arena, &s.domain_uses);
   if (!s.tree) {
     report_syntax_error(s.errors, screen_);
     if (s.errors.has()) {
@@ -126,7 +127,7 @@ Outcome Translation::prepare(std::string bytes) {
   collect_referred(s.db);
   settle_standard_domains(s.db);
 
-  check_declarations(*s.tree, s.db, diagnostics_);
+  check_declarations(*s.tree, s.domain_uses, s.db, diagnostics_);
   check_c_names(s.db, s.arena, diagnostics_);
   diagnostics_.sort_warnings();
 

@@ -1,6 +1,7 @@
 #include "front/parser.h"
 
 #include <array>
+#include <cstring>
 #include <string_view>
 
 #include "front/standard.h"
@@ -29,7 +30,26 @@ class ListBuilder {
 
   void push(const T& item) { scratch_.push_back(item); }
   std::span<const T> done(Arena& arena) const {
-    return arena.copy(std::span<const T>(scratch_.data() + base_, scratch_.size() - base_));
+    const std::size_t n = scratch_.size() - base_;
+    if (n == 0) return {};
+    const T* from = scratch_.data() + base_;
+    T* to = static_cast<T*>(arena.allocate_bytes(n * sizeof(T), alignof(T)));
+    // Most lists have a few elements: copied one by one in place, they take less time than the
+    // call of memcpy.
+    switch (n) {
+      case 3:
+        to[2] = from[2];
+        [[fallthrough]];
+      case 2:
+        to[1] = from[1];
+        [[fallthrough]];
+      case 1:
+        to[0] = from[0];
+        break;
+      default:
+        std::memcpy(static_cast<void*>(to), from, n * sizeof(T));
+    }
+    return {to, n};
   }
 
  private:
@@ -45,7 +65,7 @@ class ListBuilder {
 // are collected by loops, so the depth of the C++ call stack does not grow with the input.
 class Parser {
  public:
-  Parser(const Tokens& tokens, ErrorRecord& errors, Arena& arena)
+  Parser(const Tokens& tokens, ErrorRecord& errors, Arena& arena, DomainUses* uses)
       : toks_(tokens),
         tok_(tokens.begin()),
         count_(tokens.size()),
@@ -57,7 +77,9 @@ class Parser {
         names_(&arena),
         preddefs_(&arena),
         globpreds_(&arena),
-        flowpatterns_(&arena) {}
+        flowpatterns_(&arena),
+        uses_(uses != nullptr ? *uses : unused_),
+        used_(tokens.name_count(), 0, &arena) {}
 
   // declsections = { declsection }, and no token left over.
   std::optional<DeclSections> parse() {
@@ -91,6 +113,15 @@ class Parser {
     return t != nullptr;
   }
   Ident ident(const Token& t) const { return {toks_.name(t), t.offset}; }
+
+  // Notes the name of the id token `t` as one that names a domain, if it is the first time.
+  void used_as_domain(const Token& t) {
+    if (used_[t.ref] == 0) first_use(t.ref);
+  }
+  [[gnu::noinline]] void first_use(std::uint32_t id) {
+    used_[id] = 1;
+    uses_.push_back(id);
+  }
 
   // Fails, with the entry "Syntax error in <rule>" at the token there, if there is one.
   bool syntax_error(const SyntaxMessage& message) {
@@ -187,7 +218,7 @@ class Parser {
   bool domdef(DomDef& d) {
     const std::size_t start = at_;
     d = {};
-    if (namelist(d.names) && expect(Kind::equal)) {
+    if (namelist(d.names, false) && expect(Kind::equal)) {
       d.reference = accept(Kind::reference_);
       if (righthand(d.body)) return true;
     }
@@ -195,8 +226,8 @@ class Parser {
     return false;
   }
 
-  // namelist = name { "," name }
-  bool namelist(Names& out) {
+  // namelist = name { "," name }   (`uses`: its names name domains, see used_as_domain)
+  bool namelist(Names& out, bool uses) {
     const std::size_t start = at_;
     ListBuilder<Ident> names(names_);
     do {
@@ -206,6 +237,7 @@ class Parser {
         return false;
       }
       names.push(n);
+      if (uses) used_as_domain(tok_[at_ - 1]);
     } while (accept(Kind::comma));
     out = names.done(arena_);
     return true;
@@ -219,7 +251,10 @@ class Parser {
     const std::size_t start = at_;
     if (next_is(Kind::id)) {
       const Ident n = ident(tok_[at_++]);
-      if (righthand1(n, out)) return true;
+      if (righthand1(n, out)) {
+        used_as_domain(tok_[start]);
+        return true;
+      }
       at_ = start;
     }
     if (basicname(out.name)) {
@@ -285,7 +320,7 @@ class Parser {
   void d_alternative1(Alternative& out) {
     const std::size_t start = at_;
     if (!accept(Kind::lpar)) return;
-    if (namelist(out.args) && expect(Kind::rpar)) {
+    if (namelist(out.args, true) && expect(Kind::rpar)) {
       out.is_cmp = true;
       return;
     }
@@ -371,7 +406,7 @@ class Parser {
   }
 
   // parmnames = [ name [ "," parmnames ] ]
-  Names parmnames() { return ids_with_commas(kInName); }
+  Names parmnames() { return ids_with_commas(kInName, true); }
 
   // flowpatterns = [ flowpattern { [ "," ] flowpattern } [ "," ] ]   (a pattern without a
   // comma before it is tried only when the next token is "(")
@@ -399,15 +434,16 @@ class Parser {
   }
 
   // flows = [ flowpat [ "," flows ] ]   (flowpat = id)
-  Flows flows() { return ids_with_commas(kInFlowpat); }
+  Flows flows() { return ids_with_commas(kInFlowpat, false); }
 
   // Zero or more ids, each followed by a comma when another comes, a trailing comma allowed; an
-  // id missing gives `message` as for syntax_error.
-  Names ids_with_commas(const SyntaxMessage& message) {
+  // id missing gives `message` as for syntax_error. `uses`: the ids name domains.
+  Names ids_with_commas(const SyntaxMessage& message, bool uses) {
     ListBuilder<Ident> names(names_);
     Ident n;
     while (id(n, message)) {
       names.push(n);
+      if (uses) used_as_domain(tok_[at_ - 1]);
       if (!accept(Kind::comma)) break;
     }
     return names.done(arena_);
@@ -455,12 +491,17 @@ class Parser {
   std::pmr::vector<PredDef> preddefs_;
   std::pmr::vector<GlobPred> globpreds_;
   std::pmr::vector<FlowPattern> flowpatterns_;
+  DomainUses unused_;  // the uses when the caller does not want them
+  DomainUses& uses_;
+  // By symbol number: whether the name is in uses_.
+  std::pmr::vector<std::uint8_t> used_;
 };
 
 }  // namespace
 
-std::optional<DeclSections> parse(const Tokens& tokens, ErrorRecord& errors, Arena& arena) {
-  return Parser(tokens, errors, arena).parse();
+std::optional<DeclSections> parse(const Tokens& tokens, ErrorRecord& errors, Arena& arena,
+                                  DomainUses* uses) {
+  return Parser(tokens, errors, arena, uses).parse();
 }
 
 }  // namespace declgen

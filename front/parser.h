@@ -1,7 +1,10 @@
 // The parser: positioned tokens to the declaration tree.
 #pragma once
 
+#include <cstdint>
+#include <memory_resource>
 #include <optional>
+#include <vector>
 
 #include "base/arena.h"
 #include "front/errors.h"
@@ -10,9 +13,16 @@
 
 namespace declgen {
 
+// The names the parser read where a domain is named (an argument of an alternative, the element
+// of a list domain, a parameter), each once, by symbol number in the order first read: those of
+// every such use in the tree, and perhaps some of a rule that the parser tried and left. The
+// standard bases of synonyms are not among them.
+using DomainUses = std::pmr::vector<std::uint32_t>;
+
 // Parses the whole token list; the tree's lists are placed in `arena`. Failing steps leave
 // entries in `errors`; the result is empty when tokens are left over after the last section
-// that could be read.
-std::optional<DeclSections> parse(const Tokens& tokens, ErrorRecord& errors, Arena& arena);
+// that could be read. The names used as domains go to `uses`, if given.
+std::optional<DeclSections> parse(const Tokens& tokens, ErrorRecord& errors, Arena& arena,
+                                  DomainUses* uses = nullptr);
 
 }  // namespace declgen

@@ -114,6 +114,8 @@ class Tokens {
     return t.kind == Kind::id ? symbols_->name(t.ref).text() : text_.substr(t.ref, t.length);
   }
   Name name(const Token& t) const { return symbols_->name(t.ref); }
+  // The number of names in the symbol table: the symbol numbers of the ids are below it.
+  std::size_t name_count() const { return symbols_->size(); }
 
   std::size_t size() const { return list_.size(); }
   bool empty() const { return list_.empty(); }

@@ -1,5 +1,6 @@
 #include "store/checks.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -44,12 +45,23 @@ void for_each_use(const DeclSections& sections, F&& f) {
   }
 }
 
-void check_undeclared(const DeclSections& sections, const FactDb& db, Diagnostics& out) {
+bool declared_or_standard(const FactDb& db, Name n) {
+  return db.first_dom(n) != nullptr || find_standard(n.text()) != nullptr;
+}
+
+void check_undeclared(const DeclSections& sections, const DomainUses& uses, const FactDb& db,
+                      Diagnostics& out) {
+  // Most sources declare every domain they use: then the uses need not be found.
+  if (std::all_of(uses.begin(), uses.end(), [&](std::uint32_t id) {
+        return declared_or_standard(db, db.name_numbered(id));
+      })) {
+    return;
+  }
   // By name number: 0 not yet looked at, 1 declared or standard, 2 neither.
   std::vector<std::uint8_t> known(db.name_count(), 0);
   for_each_use(sections, [&](const Ident& n) {
     std::uint8_t& k = known[n.name.id()];
-    if (k == 0) k = db.first_dom(n) != nullptr || find_standard(n.text()) != nullptr ? 1 : 2;
+    if (k == 0) k = declared_or_standard(db, n) ? 1 : 2;
     if (k == 1) return;
     out.warning(
         n.offset,
@@ -122,8 +134,9 @@ void check_file(const FactDb& db, Diagnostics& out) {
 
 }  // namespace
 
-void check_declarations(const DeclSections& sections, const FactDb& db, Diagnostics& out) {
-  check_undeclared(sections, db, out);
+void check_declarations(const DeclSections& sections, const DomainUses& uses, const FactDb& db,
+                        Diagnostics& out) {
+  check_undeclared(sections, uses, db, out);
   check_declared_twice(db, out);
   check_file(db, out);
 }

@@ -4,12 +4,15 @@
 #pragma once
 
 #include "front/diagnostic.h"
+#include "front/parser.h"
 #include "front/tree.h"
 #include "store/facts.h"
 
 namespace declgen {
 
-// Runs after the assert phase, on the tree the facts were made from.
-void check_declarations(const DeclSections& sections, const FactDb& db, Diagnostics& out);
+// Runs after the assert phase, on the tree the facts were made from and the names its parse
+// found used as domains.
+void check_declarations(const DeclSections& sections, const DomainUses& uses, const FactDb& db,
+                        Diagnostics& out);
 
 }  // namespace declgen

@@ -66,6 +66,8 @@ class FactDb {
   Name name(std::string_view text) { return symbols_.intern(text); }
   // The name spelt `text` if it has been entered, else the empty Name.
   Name find_name(std::string_view text) const { return symbols_.find(text); }
+  // The name numbered `id` (below name_count()).
+  Name name_numbered(std::uint32_t id) const { return symbols_.name(id); }
   // The number of names entered so far; their numbers are below it.
   std::size_t name_count() const { return symbols_.size(); }
   // Storage for bodies and lists the facts make themselves; it lives as long as the facts.

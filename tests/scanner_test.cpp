@@ -206,5 +206,27 @@ TEST(Scanner, KeywordTable) {
   EXPECT_EQ(token_text(Kind::nill), "");
 }
 
+// The traits of a name are the same whether the symbol table knew them when the scanner entered
+// the name (a text with no "_" and no byte above 127) or found them when first asked for.
+TEST(Scanner, NameTraitsOfPlainAndOtherTexts) {
+  const std::string_view names[] = {"abc",    "a1",      "Inline", "restrict", "STRUCT",
+                                    "struct", "inlinex", "abcdef", "abcdefgh", "x9y8"};
+  for (const std::string_view odd : {"", " _x",
+                                     " \x81"
+                                     "b"}) {
+    std::string text;
+    for (const std::string_view n : names) text = cat(text, n, " ");
+    text += odd;
+    Arena arena;
+    Symbols symbols{arena};
+    Tokens tokens;
+    ASSERT_TRUE(scan(text, symbols, tokens).ok());
+    for (const Token& t : tokens) {
+      const Name n = tokens.name(t);
+      EXPECT_EQ(n.traits(), full_name_traits(n.text())) << n.text() << " in '" << text << "'";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace declgen
