@@ -68,6 +68,11 @@ inline std::uint16_t name_traits(std::string_view t) {
 }
 inline constexpr std::uint16_t kTraitsUnknown = 0x8000;
 
+// Whether `text` has no "_" and no byte above 127. The identifiers of such a text are made of
+// letters and digits, from a letter: their names have no NameTraits, unless they are one of the
+// words of six or eight letters that have some (inline, struct, restrict).
+bool plain_text(std::string_view text);
+
 // A name (a domain, functor, predicate or flow name, letters A-Z already in lower case): its
 // record in the symbol table of the translation, which gives its text and its number. Names of
 // one table are equal when their records are.
@@ -145,12 +150,6 @@ class Symbols {
   }
 
   std::size_t size() const { return records_.size(); }
-
-  // Whether the texts entered from now on are all made of a-z and 0-9, from a letter, as the
-  // identifiers of a source text are that has no "_" and no byte above 127. Their traits are then
-  // known when they are entered: none, but for the few words of six or eight letters that have
-  // some, which are left to be found when asked for.
-  void set_all_plain(bool plain) { all_plain_ = plain; }
   Name name(std::uint32_t id) const { return Name(records_[id]); }
 
  private:
@@ -191,7 +190,7 @@ class Symbols {
     r->hash = hash;
     r->length = static_cast<std::uint32_t>(text.size());
     r->keyword = 0;
-    r->traits = all_plain_ && text.size() != 6 && text.size() != 8 ? 0 : kTraitsUnknown;
+    r->traits = kTraitsUnknown;
     if (!text.empty()) std::memcpy(r + 1, text.data(), text.size());
     records_.push_back(r);
     slots_[slot] = Slot{hash, static_cast<std::uint32_t>(records_.size())};
@@ -215,7 +214,6 @@ class Symbols {
   std::pmr::vector<const SymbolRecord*> records_;
   std::pmr::vector<Slot> slots_;
   std::size_t mask_ = kFirstSlots - 1;  // slots_.size() - 1: the sizes are powers of two
-  bool all_plain_ = false;
 };
 
 }  // namespace declgen

@@ -246,20 +246,7 @@ ScanResult scan(const std::string& source, Symbols& symbols, Tokens& tokens) {
   symbols.reserve(text.size() / 16 + 16);
   enter_keywords(symbols);
   tokens.start(text, symbols);
-  // A text without "_" and bytes above 127 gives plain names only, whose traits the symbol table
-  // knows at once; a look over the whole text (two passes the compiler and the library vectorise)
-  // costs less than finding them name by name. The checks of the C names take 40 to 60 % less
-  // time on the 64 KB ALTS and CHAINS inputs.
-  bool plain = text.find('_') == std::string_view::npos;
-  if (plain) {
-    unsigned char bits = 0;
-    for (const char c : text) bits |= static_cast<unsigned char>(c);
-    plain = bits < 0x80;
-  }
-  symbols.set_all_plain(plain);
-  const ScanResult result = Scanner(text, symbols, tokens).run();
-  symbols.set_all_plain(false);
-  return result;
+  return Scanner(text, symbols, tokens).run();
 }
 
 }  // namespace declgen

@@ -589,9 +589,10 @@ namespace {
 // A first look, which decides whether the checks of the C names can find anything: a source name
 // whose C names can be wrong or meet another's has something about it that most names do not
 // (a byte that is no identifier's, an underscore, no lower-case letter, a C word, the name of a
-// standard macro), or it is used twice where C takes a name once. The look costs one test of
-// cached flags per use of a name; only a file in which it finds something gets the full checks,
-// which make every C name and compare them all.
+// standard macro), or it is used twice where C takes a name once. What the domains are made of
+// the assert phase has noted on its walk (FactDb::reached_look); the look adds a few lookups and
+// one test of cached flags per name of a predicate. Only a file in which it finds something gets
+// the full checks, which make every C name and compare them all.
 class Screening {
   // The macros of the prelude other than the type macros, and of the token table, in lower case.
   static constexpr std::string_view kMacroWords[] = {"varfno", "constfno", "listfno", "nillfno",
@@ -599,27 +600,22 @@ class Screening {
 
  public:
   Screening(const FactDb& db, Arena& arena)
-      : db_(db),
-        flags_(db.name_count(), 0, &arena),
-        stamps_(db.name_count(), 0, &arena),
-        externals_(&arena) {
-    // The names that are more than names as a domain's: found once in the symbol table, so that
-    // the other names cost no lookup.
-    for (const std::string_view w : kMacroWords) {
-      if (const Name n = db.find_name(w); n.id() < flags_.size()) flags_[n.id()] |= kRisky;
-    }
-    for (const StandardDomain& d : kStandardDomains) {
-      if (const Name n = db.find_name(d.name); n.id() < flags_.size()) flags_[n.id()] |= kStandard;
-    }
-  }
+      : db_(db), stamps_(db.name_count(), 0, &arena), externals_(&arena) {}
 
   bool needs_checks() {
-    for (const Name d : db_.referred()) {
-      int count = 0;
-      for (const DomFact& f : db_.doms(d)) {
-        // A domain declared twice defines its C names twice.
-        if (++count > 1 || domain(d, *f.body)) return true;
-      }
+    const ReachedLook& look = db_.reached_look();
+    // A domain declared twice defines its C names twice; a functor twice gives one macro twice.
+    if ((look.name_traits & kRisks) != 0 || (look.functor_traits & kFunctorRisks) != 0 ||
+        look.functor_twice || look.declared_twice) {
+      return true;
+    }
+    // A declared domain named like a standard one or a macro gives a typedef named like the
+    // macro; the standard domains whose declarations NAME.C makes itself are among them.
+    for (const std::string_view w : kMacroWords) {
+      if (declared_and_referred(w)) return true;
+    }
+    for (const StandardDomain& d : kStandardDomains) {
+      if (declared_and_referred(d.name)) return true;
     }
     for (const CPred& p : db_.cpreds()) {
       if (predicate(p)) return true;
@@ -628,21 +624,15 @@ class Screening {
   }
 
  private:
-  enum : std::uint8_t {
-    kRisky = 1,    // a C name made from it can be wrong or meet another's
-    kStandard = 2  // the name of a standard domain
-  };
+  // What makes a C name made from a name (a member, a parameter, a macro's part, a typedef name)
+  // wrong or meet another's, by the traits of its text; a functor also may not be "struct".
+  static constexpr std::uint16_t kRisks = kOddByte | kUnderscore | kNoLowerCase | kLowerKeyword;
+  static constexpr std::uint16_t kFunctorRisks = kRisks | kStructWord;
 
-  // The flags of a domain name, which gives a typedef name too: those of its text, and whether it
-  // is a standard domain's or a macro's.
-  std::uint8_t flags(Name n) const {
-    const std::uint8_t f = n.id() < flags_.size() ? flags_[n.id()] : 0;
-    return risky(n) ? static_cast<std::uint8_t>(f | kRisky) : f;
-  }
-  // Whether a C name made from `n` (a member, a parameter, a macro's part) can be wrong or meet
-  // another's, by the traits of its text.
-  static bool risky(Name n) {
-    return (n.traits() & (kOddByte | kUnderscore | kNoLowerCase | kLowerKeyword)) != 0;
+  bool risky(Name n) const { return (db_.traits(n) & kRisks) != 0; }
+  bool declared_and_referred(std::string_view text) const {
+    const Name n = db_.find_name(text);
+    return db_.is_referred(n) && db_.first_dom(n) != nullptr;
   }
 
   // Whether `t` (in lower case) is one of those macros.
@@ -657,31 +647,6 @@ class Screening {
     if (n.id() >= stamps_.size()) stamps_.resize(n.id() + 64, 0);
     if (stamps_[n.id()] == stamp) return true;
     stamps_[n.id()] = stamp;
-    return false;
-  }
-
-  bool domain(Name d, const Righthand& body) {
-    // A declared domain named like a standard one gives a typedef named like its macro.
-    if ((flags(d) & (kRisky | kStandard)) != 0) return true;
-    switch (body.kind) {
-      case Righthand::basisdom:
-        return false;
-      case Righthand::listdom:
-        return risky(body.name);
-      case Righthand::alternatives:
-        break;
-    }
-    const std::uint32_t stamp = ++stamp_;
-    for (const Alternative& a : body.alts) {
-      constexpr std::uint16_t kFunctorRisks =
-          kOddByte | kUnderscore | kNoLowerCase | kLowerKeyword | kStructWord;
-      if ((a.functor.name.traits() & kFunctorRisks) != 0 || seen(a.functor, stamp)) {
-        return true;
-      }
-      for (const Ident& arg : a.args) {
-        if (risky(arg)) return true;
-      }
-    }
     return false;
   }
 
@@ -723,10 +688,8 @@ class Screening {
   static constexpr std::uint32_t kPredicates = 1;
 
   const FactDb& db_;
-  std::pmr::vector<std::uint8_t> flags_;
   std::pmr::vector<std::uint32_t> stamps_;
   std::pmr::unordered_set<std::string_view> externals_;
-  std::uint32_t stamp_ = kPredicates;
 };
 
 }  // namespace

@@ -76,12 +76,6 @@ void mark_reference(FactDb& db, Stack& stack) {
   });
 }
 
-// Records every name on `stack` (the first on top) and all it reaches as referred, in the order
-// of first reach.
-void mark_referred(FactDb& db, Stack& stack) {
-  closure(db, true, stack, [&](Name n) { return db.add_referred(n); });
-}
-
 }  // namespace
 
 void assert_decls(const DeclSections& sections, FactDb& db) {
@@ -134,11 +128,36 @@ void propagate_references(FactDb& db) {
 
 void collect_referred(FactDb& db) {
   Stack stack(&db.arena());
+  // The walk looks at what it reaches on the way, as the checks of the C names need to know.
+  ReachedLook look;
+  // By name number, the declaration in whose alternatives a functor was last seen.
+  std::pmr::vector<std::uint32_t> seen_in(db.name_count(), 0, &db.arena());
+  std::uint32_t declaration = 0;
   for (const auto& p : db.cpreds()) {
     if (!p.parms.has_parms) continue;
+    // Every name on the stack (the first on top) and all it reaches, in the order of first reach.
     stack.assign(p.parms.names.rbegin(), p.parms.names.rend());
-    mark_referred(db, stack);
+    while (!stack.empty()) {
+      const Name n = stack.back();
+      stack.pop_back();
+      if (!db.add_referred(n)) continue;
+      look.name_traits |= db.traits(n);
+      const Righthand* body = db.first_dom(n);
+      if (body == nullptr) continue;
+      if (db.declared_again(n)) look.declared_twice = true;
+      if (body->kind == Righthand::alternatives) {
+        ++declaration;
+        for (const Alternative& a : body->alts) {
+          look.functor_traits |= db.traits(a.functor);
+          std::uint32_t& at = seen_in[a.functor.name.id()];
+          if (at == declaration) look.functor_twice = true;
+          at = declaration;
+        }
+      }
+      push_contained(*body, true, stack);
+    }
   }
+  db.set_reached_look(look);
 }
 
 namespace {
@@ -167,8 +186,8 @@ void settle_standard_domains(FactDb& db) {
     add_alternatives_dom(db, reg, std::span<const Alternative>(&alt, 1));
   }
   if (const Name file = db.name(standard(Std::file).name); db.is_referred(file)) {
-    if (const DomFact* removed = db.remove_first_alternatives_dom(file)) {
-      const DomFact declared = *removed;
+    if (const std::optional<DomFact> removed = db.remove_first_alternatives_dom(file)) {
+      const DomFact& declared = *removed;
       std::pmr::vector<Alternative> alts(&db.arena());
       for (const auto f : kStandardFiles) alts.push_back(atom(db, f));
       alts.insert(alts.end(), declared.body->alts.begin(), declared.body->alts.end());

@@ -53,7 +53,7 @@ void check_undeclared(const DeclSections& sections, const DomainUses& uses, cons
                       Diagnostics& out) {
   // Most sources declare every domain they use: then the uses need not be found.
   if (std::all_of(uses.begin(), uses.end(), [&](std::uint32_t id) {
-        return declared_or_standard(db, db.name_numbered(id));
+        return db.has_dom_numbered(id) || find_standard(db.name_numbered(id).text()) != nullptr;
       })) {
     return;
   }
@@ -70,18 +70,17 @@ void check_undeclared(const DeclSections& sections, const DomainUses& uses, cons
 }
 
 void check_declared_twice(const FactDb& db, Diagnostics& out) {
-  const auto& all = db.all_doms();
   // By name number: the first dom fact of the name that the source made.
   std::vector<std::uint32_t> first(db.any_name_declared_again() ? db.name_count() : 0, kNoOffset);
-  for (std::uint32_t i = 0; i < all.size() && db.any_name_declared_again(); ++i) {
-    const DomFact& f = all[i];
+  for (std::uint32_t i = 0; i < db.dom_count() && db.any_name_declared_again(); ++i) {
+    const DomFact f = db.dom_at(i);
     if (f.origin.offset == kNoOffset) continue;
     std::uint32_t& at = first[f.name.id()];
     if (at == kNoOffset) {
       at = i;
       continue;
     }
-    const DomFact& earlier = all[at];
+    const DomFact earlier = db.dom_at(at);
     // The file declaration that the standard files are put in front of is made again with its
     // origin.
     if (earlier.origin.offset == f.origin.offset) continue;

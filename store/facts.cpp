@@ -10,30 +10,34 @@ void FactDb::grow(std::size_t id) {
 
 void FactDb::add_dom(Name name, const Righthand* body, DomOrigin origin) {
   // Reserved once for the likely count, so that the arena holds no outgrown copies.
-  if (dom_facts_.capacity() == 0) dom_facts_.reserve(symbols_.size() + 16);
-  const auto index = static_cast<std::uint32_t>(dom_facts_.size());
-  dom_facts_.push_back({name, body, origin, kNone});
+  if (dom_links_.capacity() == 0) {
+    dom_links_.reserve(symbols_.size() + 16);
+    dom_sources_.reserve(symbols_.size() + 16);
+  }
+  const auto index = static_cast<std::uint32_t>(dom_links_.size());
+  dom_links_.push_back({body, kNone});
+  dom_sources_.push_back({name, origin});
   Entry& e = at(name);
   if (e.last_dom == kNone) {
     e.first_dom = index;
   } else {
-    dom_facts_[e.last_dom].next = index;
+    dom_links_[e.last_dom].next = index;
     declared_again_ = true;
   }
   e.last_dom = index;
 }
 
-const DomFact* FactDb::remove_first_alternatives_dom(Name name) {
+std::optional<DomFact> FactDb::remove_first_alternatives_dom(Name name) {
   Entry& e = at(name);
   std::uint32_t before = kNone;
-  for (std::uint32_t i = e.first_dom; i != kNone; before = i, i = dom_facts_[i].next) {
-    if (dom_facts_[i].body->kind != Righthand::alternatives) continue;
-    const std::uint32_t next = dom_facts_[i].next;
-    (before == kNone ? e.first_dom : dom_facts_[before].next) = next;
+  for (std::uint32_t i = e.first_dom; i != kNone; before = i, i = dom_links_[i].next) {
+    if (dom_links_[i].body->kind != Righthand::alternatives) continue;
+    const std::uint32_t next = dom_links_[i].next;
+    (before == kNone ? e.first_dom : dom_links_[before].next) = next;
     if (e.last_dom == i) e.last_dom = before;
-    return &dom_facts_[i];
+    return dom_at(i);
   }
-  return nullptr;
+  return std::nullopt;
 }
 
 void FactDb::add_refdom_last(Name name) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory_resource>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -36,11 +37,11 @@ struct DomOrigin {
   std::string_view quote(Name declared) const { return keyword ? "database" : declared.text(); }
 };
 
+// A dom fact as the queries give it.
 struct DomFact {
   Name name;
   const Righthand* body;
   DomOrigin origin;
-  std::uint32_t next;  // the next dom fact of the same name
 };
 
 // Whether NAME.C declares the predicates of `language`: those of c and pascal, one prototype per
@@ -49,13 +50,23 @@ inline bool has_prototypes(Name language) {
   return language == "c" || language == "pascal";
 }
 
+// What the names that the predicates reach are made of, as collect_referred finds them: the
+// referred names, and the functors of the first declaration of each.
+struct ReachedLook {
+  std::uint16_t name_traits = 0;     // the NameTraits of the referred names, ORed
+  std::uint16_t functor_traits = 0;  // those of the functors
+  bool functor_twice = false;        // one functor twice in the alternatives of one declaration
+  bool declared_twice = false;       // a referred name with more than one dom fact
+};
+
 class FactDb {
  public:
   FactDb(Symbols& symbols, Arena& arena)
       : symbols_(symbols),
         arena_(arena),
         entries_(&arena),
-        dom_facts_(&arena),
+        dom_links_(&arena),
+        dom_sources_(&arena),
         refdoms_(&arena),
         cpreds_(&arena),
         referred_(&arena) {}
@@ -68,6 +79,17 @@ class FactDb {
   Name find_name(std::string_view text) const { return symbols_.find(text); }
   // The name numbered `id` (below name_count()).
   Name name_numbered(std::uint32_t id) const { return symbols_.name(id); }
+  // Whether the name numbered `id` has a dom fact: first_dom(name_numbered(id)) != nullptr.
+  bool has_dom_numbered(std::uint32_t id) const {
+    return id < entries_.size() && entries_[id].first_dom != kNone;
+  }
+  // The names numbered below `count` were entered from a plain_text (see base/names.h).
+  void set_plain_below(std::uint32_t count) { plain_below_ = count; }
+  // The NameTraits of `n`; those of most names of a plain text are known without a look at them.
+  std::uint16_t traits(Name n) const {
+    if (n.id() < plain_below_ && n.size() != 6 && n.size() != 8) return 0;
+    return n.traits();
+  }
   // The number of names entered so far; their numbers are below it.
   std::size_t name_count() const { return symbols_.size(); }
   // Storage for bodies and lists the facts make themselves; it lives as long as the facts.
@@ -78,13 +100,22 @@ class FactDb {
   class DomRange;
   void add_dom(Name name, const Righthand* body, DomOrigin origin = {});
   DomRange doms(Name name) const;
-  // Every dom fact ever added, in the order of addition, those removed included.
-  const std::pmr::vector<DomFact>& all_doms() const { return dom_facts_; }
+  // Every dom fact ever added, in the order of addition, those removed included: dom_at(i) for
+  // i below dom_count().
+  std::size_t dom_count() const { return dom_links_.size(); }
+  DomFact dom_at(std::size_t i) const {
+    return {dom_sources_[i].name, dom_links_[i].body, dom_sources_[i].origin};
+  }
   // Whether a name has been given a dom fact after it had one.
   bool any_name_declared_again() const { return declared_again_; }
+  // Whether `name` has more than one dom fact.
+  bool declared_again(Name name) const {
+    const Entry* e = find(name);
+    return e != nullptr && e->first_dom != e->last_dom;
+  }
   const Righthand* first_dom(Name name) const;
-  // Removes the first dom(name, alternatives(...)); returns the fact or nullptr.
-  const DomFact* remove_first_alternatives_dom(Name name);
+  // Removes the first dom(name, alternatives(...)); returns the fact, if there was one.
+  std::optional<DomFact> remove_first_alternatives_dom(Name name);
 
   // refdom(Name): the facts added last (the declarations), and those the propagation adds in
   // front of them.
@@ -100,6 +131,9 @@ class FactDb {
   bool add_referred(Name name);
   bool is_referred(Name name) const { return flag(name, kReferred); }
   const std::pmr::vector<Name>& referred() const { return referred_; }
+  // Set by collect_referred.
+  const ReachedLook& reached_look() const { return reached_look_; }
+  void set_reached_look(const ReachedLook& look) { reached_look_ = look; }
 
  private:
   enum : std::uint8_t { kRefdom = 1, kReferred = 2 };
@@ -108,7 +142,7 @@ class FactDb {
 
   // What the facts say about one name.
   struct Entry {
-    std::uint32_t first_dom = kNone;  // index in dom_facts_
+    std::uint32_t first_dom = kNone;  // index of the dom facts
     std::uint32_t last_dom = kNone;
     std::uint8_t flags = 0;
   };
@@ -130,11 +164,24 @@ class FactDb {
   Symbols& symbols_;
   Arena& arena_;
   std::pmr::vector<Entry> entries_;
-  std::pmr::vector<DomFact> dom_facts_;
+  // The dom facts by index, in two parts: what the queries follow, and where the facts come from,
+  // which only the checks read. Kept apart, the walks over the bodies read half the memory.
+  struct DomLink {
+    const Righthand* body;
+    std::uint32_t next;  // the next dom fact of the same name
+  };
+  struct DomSource {
+    Name name;
+    DomOrigin origin;
+  };
+  std::pmr::vector<DomLink> dom_links_;
+  std::pmr::vector<DomSource> dom_sources_;
   bool declared_again_ = false;
   std::pmr::deque<Name> refdoms_;
   std::pmr::vector<CPred> cpreds_;
   std::pmr::vector<Name> referred_;
+  ReachedLook reached_look_;
+  std::uint32_t plain_below_ = 0;
 };
 
 // The dom facts of one name, in order.
@@ -143,9 +190,9 @@ class FactDb::DomRange {
   class iterator {
    public:
     iterator(const FactDb* db, std::uint32_t at) : db_(db), at_(at) {}
-    const DomFact& operator*() const { return db_->dom_facts_[at_]; }
+    DomFact operator*() const { return db_->dom_at(at_); }
     iterator& operator++() {
-      at_ = db_->dom_facts_[at_].next;
+      at_ = db_->dom_links_[at_].next;
       return *this;
     }
     bool operator==(const iterator& o) const { return at_ == o.at_; }
@@ -171,7 +218,7 @@ inline FactDb::DomRange FactDb::doms(Name name) const {
 
 inline const Righthand* FactDb::first_dom(Name name) const {
   const Entry* e = find(name);
-  return e == nullptr || e->first_dom == kNone ? nullptr : dom_facts_[e->first_dom].body;
+  return e == nullptr || e->first_dom == kNone ? nullptr : dom_links_[e->first_dom].body;
 }
 
 }  // namespace declgen

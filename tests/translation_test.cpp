@@ -97,6 +97,12 @@ TEST(Warnings, CNames) {
       {"global domains\n d = f ; f\nglobal predicates\n p(d) - (i) language c\n",
        {"2:10 'f' gives the macro d_f, which redefines the macro d_f",
         "2:6 note: 'f' gives the macro d_f here"}},
+      // Words of C in a text with no "_" and no byte above 127.
+      {"global domains\n d = struct ; inline(real) ; restrict\n"
+       "global predicates\n p(d) - (i) language c\n",
+       {"2:6 'struct' gives the macro d_struct, which replaces the structure tag d_struct",
+        "2:2 note: 'd' gives the structure tag d_struct here",
+        "2:15 'inline' gives the member inline, which is a C keyword"}},
       // A predicate named "_" gives __0.
       {"global predicates\n _ language c\n",
        {"2:2 '_' gives the function name __0, which begins with two underscores, as the names "
