@@ -78,8 +78,10 @@ class Parser {
         preddefs_(&arena),
         globpreds_(&arena),
         flowpatterns_(&arena),
-        uses_(uses != nullptr ? *uses : unused_),
-        used_(tokens.name_count(), 0, &arena) {}
+        unused_(uses != nullptr ? 0 : tokens.name_count(), 0, &arena) {
+    if (uses != nullptr) uses->assign(tokens.name_count(), 0);
+    used_ = uses != nullptr ? uses->data() : unused_.data();
+  }
 
   // declsections = { declsection }, and no token left over.
   std::optional<DeclSections> parse() {
@@ -114,14 +116,8 @@ class Parser {
   }
   Ident ident(const Token& t) const { return {toks_.name(t), t.offset}; }
 
-  // Notes the name of the id token `t` as one that names a domain, if it is the first time.
-  void used_as_domain(const Token& t) {
-    if (used_[t.ref] == 0) first_use(t.ref);
-  }
-  [[gnu::noinline]] void first_use(std::uint32_t id) {
-    used_[id] = 1;
-    uses_.push_back(id);
-  }
+  // Notes the name of the id token `t` as one that names a domain.
+  void used_as_domain(const Token& t) { used_[t.ref] = 1; }
 
   // Fails, with the entry "Syntax error in <rule>" at the token there, if there is one.
   bool syntax_error(const SyntaxMessage& message) {
@@ -491,10 +487,8 @@ class Parser {
   std::pmr::vector<PredDef> preddefs_;
   std::pmr::vector<GlobPred> globpreds_;
   std::pmr::vector<FlowPattern> flowpatterns_;
-  DomainUses unused_;  // the uses when the caller does not want them
-  DomainUses& uses_;
-  // By symbol number: whether the name is in uses_.
-  std::pmr::vector<std::uint8_t> used_;
+  DomainUses unused_;   // the uses when the caller does not want them
+  std::uint8_t* used_;  // the uses' data
 };
 
 }  // namespace

@@ -13,11 +13,11 @@
 
 namespace declgen {
 
-// The names the parser read where a domain is named (an argument of an alternative, the element
-// of a list domain, a parameter), each once, by symbol number in the order first read: those of
-// every such use in the tree, and perhaps some of a rule that the parser tried and left. The
-// standard bases of synonyms are not among them.
-using DomainUses = std::pmr::vector<std::uint32_t>;
+// By symbol number, 1 for the names the parser read where a domain is named (an argument of an
+// alternative, the element of a list domain, a parameter), 0 for the others: those of every such
+// use in the tree are 1, and perhaps some of a rule that the parser tried and left. The standard
+// bases of synonyms are not marked.
+using DomainUses = std::pmr::vector<std::uint8_t>;
 
 // Parses the whole token list; the tree's lists are placed in `arena`. Failing steps leave
 // entries in `errors`; the result is empty when tokens are left over after the last section

@@ -52,11 +52,12 @@ bool declared_or_standard(const FactDb& db, Name n) {
 void check_undeclared(const DeclSections& sections, const DomainUses& uses, const FactDb& db,
                       Diagnostics& out) {
   // Most sources declare every domain they use: then the uses need not be found.
-  if (std::all_of(uses.begin(), uses.end(), [&](std::uint32_t id) {
-        return db.has_dom_numbered(id) || find_standard(db.name_numbered(id).text()) != nullptr;
-      })) {
-    return;
+  bool all_known = true;
+  for (std::uint32_t id = 0; id < uses.size() && all_known; ++id) {
+    all_known = uses[id] == 0 || db.has_dom_numbered(id) ||
+                find_standard(db.name_numbered(id).text()) != nullptr;
   }
+  if (all_known) return;
   // By name number: 0 not yet looked at, 1 declared or standard, 2 neither.
   std::vector<std::uint8_t> known(db.name_count(), 0);
   for_each_use(sections, [&](const Ident& n) {

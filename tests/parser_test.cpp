@@ -241,9 +241,8 @@ TEST(ErrorRecord, KeepsFirstEntryAtFurthestPosition) {
   EXPECT_EQ(r.offset(), 65435);
 }
 
-// The names read where a domain is named, each once in the order first read: the arguments, a
-// list's element and the parameters, not the names declared, the functors, the predicates or the
-// flows.
+// The names read where a domain is named: the arguments, a list's element and the parameters,
+// not the names declared, the functors, the predicates or the flows.
 TEST(Parser, DomainUses) {
   const std::string source =
       "domains a, b = f(c, d); g(c)\n e = d*\n s = integer\n"
@@ -257,7 +256,9 @@ TEST(Parser, DomainUses) {
   DomainUses uses(&arena);
   ASSERT_TRUE(parse(tokens, errors, arena, &uses).has_value());
   std::string s;
-  for (const std::uint32_t id : uses) s = cat(s, s.empty() ? "" : " ", symbols.name(id));
+  for (std::uint32_t id = 0; id < uses.size(); ++id) {
+    if (uses[id] != 0) s = cat(s, s.empty() ? "" : " ", symbols.name(id));
+  }
   EXPECT_EQ(s, "c d e q w v");
 }
 
