@@ -599,7 +599,8 @@ class Screening {
                                                      "maxtoks"};
 
  public:
-  Screening(const FactDb& db, Arena& arena) : db_(db), stamps_(&arena), externals_(&arena) {}
+  Screening(const FactDb& db, Arena& arena)
+      : db_(db), stamps_(db.name_count(), 0, &arena), externals_(&arena) {}
 
   bool needs_checks() {
     const ReachedLook& look = db_.reached_look();

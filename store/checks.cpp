@@ -1,7 +1,6 @@
 #include "store/checks.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -54,14 +53,9 @@ void check_undeclared(const DeclSections& sections, const DomainUses& uses, cons
                       Diagnostics& out) {
   // Most sources declare every domain they use: then the uses need not be found.
   bool all_known = true;
-  const std::uint8_t* const begin = uses.data();
-  const std::uint8_t* const end = begin + uses.size();
-  for (const std::uint8_t* p = begin; p != end && all_known; ++p) {
-    // The next mark, found by the library's vectorised search: most names are no domain's.
-    p = static_cast<const std::uint8_t*>(std::memchr(p, 1, static_cast<std::size_t>(end - p)));
-    if (p == nullptr) break;
-    const auto id = static_cast<std::uint32_t>(p - begin);
-    all_known = db.has_dom_numbered(id) || find_standard(db.name_numbered(id).text()) != nullptr;
+  for (std::uint32_t id = 0; id < uses.size() && all_known; ++id) {
+    all_known = uses[id] == 0 || db.has_dom_numbered(id) ||
+                find_standard(db.name_numbered(id).text()) != nullptr;
   }
   if (all_known) return;
   // By name number: 0 not yet looked at, 1 declared or standard, 2 neither.
