@@ -307,7 +307,10 @@ class Parser {
 
   // d_alternative = id d_alternative1
   bool d_alternative(Alternative& out) {
-    if (!id(out.functor, kInDAlternative)) return false;
+    Ident functor;
+    if (!id(functor, kInDAlternative)) return false;
+    out.functor = functor.name;
+    out.functor_offset = functor.offset;
     d_alternative1(out);
     return true;
   }

@@ -27,11 +27,15 @@ struct Ident {
 
 using Names = std::span<const Ident>;
 
-// One alternative of a compound domain: cmp(functor, args) or atom(functor).
+// One alternative of a compound domain: cmp(functor, args) or atom(functor). The functor's
+// offset is kept beside it rather than in an Ident, so that an alternative takes 32 bytes.
 struct Alternative {
+  Name functor;
+  std::uint32_t functor_offset = kNoOffset;
   bool is_cmp = false;
-  Ident functor;
   Names args;
+
+  Ident functor_ident() const { return {functor, functor_offset}; }
 };
 using Alternatives = std::span<const Alternative>;
 

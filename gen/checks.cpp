@@ -454,7 +454,7 @@ class Checker {
     const Alternatives& alts = body.alts;
     std::int32_t n = 1;
     for (const Alternative& a : alts) {
-      name({made(d.text(), "_", a.functor.text()), What::macro, at(a.functor), n++});
+      name({made(d.text(), "_", a.functor.text()), What::macro, at(a.functor_ident()), n++});
     }
     name({made(d.text(), "_struct"), What::tag, o});
     fixed_member("fno");
@@ -478,7 +478,7 @@ class Checker {
         }
         const std::uint32_t inner = scope_;
         scope_ = union_scope;
-        member(selector(a.functor), at(a.functor));
+        member(selector(a.functor), at(a.functor_ident()));
         scope_ = inner;
       }
     }

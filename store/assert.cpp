@@ -61,7 +61,7 @@ Alternatives dba_alternatives(FactDb& db, std::span<const PredDef> dbadefs) {
       db.arena().allocate_bytes(dbadefs.size() * sizeof(Alternative), alignof(Alternative)));
   for (std::size_t i = 0; i < dbadefs.size(); ++i) {
     const PredDef& p = dbadefs[i];
-    new (alts + i) Alternative{p.parms.has_parms, p.name, p.parms.names};
+    new (alts + i) Alternative{p.name.name, p.name.offset, p.parms.has_parms, p.parms.names};
   }
   return {alts, dbadefs.size()};
 }
@@ -149,7 +149,7 @@ void collect_referred(FactDb& db) {
         ++declaration;
         for (const Alternative& a : body->alts) {
           look.functor_traits |= db.traits(a.functor);
-          std::uint32_t& at = seen_in[a.functor.name.id()];
+          std::uint32_t& at = seen_in[a.functor.id()];
           if (at == declaration) look.functor_twice = true;
           at = declaration;
         }
@@ -172,7 +172,7 @@ void add_alternatives_dom(FactDb& db, Name name, std::span<const Alternative> al
 }
 
 Alternative atom(FactDb& db, std::string_view functor) {
-  return {false, {db.name(functor), kNoOffset}, {}};
+  return {db.name(functor), kNoOffset, false, {}};
 }
 
 }  // namespace
@@ -181,8 +181,7 @@ void settle_standard_domains(FactDb& db) {
   if (const Name reg = db.name(standard(Std::reg).name); db.is_referred(reg)) {
     std::array<Ident, 8> integers;
     integers.fill({db.name(standard(Std::integer).name), kNoOffset});
-    const Alternative alt{
-        true, {reg, kNoOffset}, db.arena().copy(std::span<const Ident>(integers))};
+    const Alternative alt{reg, kNoOffset, true, db.arena().copy(std::span<const Ident>(integers))};
     add_alternatives_dom(db, reg, std::span<const Alternative>(&alt, 1));
   }
   if (const Name file = db.name(standard(Std::file).name); db.is_referred(file)) {
