@@ -106,7 +106,6 @@ Outcome Translation::prepare(std::string bytes) {
   diagnostics_.clear();
   screen_ = "\n--->SCAN";
   scan_ = scan(s.text, s.symbols, s.tokens);
-  const auto scanned_names = static_cast<std::uint32_t>(s.symbols.size());
   if (!scan_.ok()) {
     diagnostics_.error(scan_.offset, std::string(lexical_message(scan_.error)));
     return Outcome::lexical_error;
@@ -123,14 +122,6 @@ Outcome Translation::prepare(std::string bytes) {
   }
 
   screen_ += "\n--->ASSERT";
-  // Known before the assert phase, whose walk looks at the names. The look over the text (about
-  // 2 us for 64 KB) costs as much as finding the traits of one name for every 50 to 60 bytes: it
-  // is taken where the names are as dense as that, as in most declarations, and not where
-  // comments or long parameter lists fill the text. On the 64 KB ALTS and CHAINS inputs it takes
-  // 2 to 3 % off the translation.
-  if (scanned_names * std::size_t{64} > s.text.size() && plain_text(s.text)) {
-    s.db.set_plain_below(scanned_names);
-  }
   assert_decls(*s.tree, s.db);
   propagate_references(s.db);
   collect_referred(s.db);

@@ -26,14 +26,6 @@ constexpr std::array<std::uint16_t, 256> kByteTraits = [] {
 
 }  // namespace
 
-bool plain_text(std::string_view text) {
-  // Two passes that the library and the compiler vectorise: about 2 us for 64 KB.
-  if (text.find('_') != std::string_view::npos) return false;
-  unsigned char bits = 0;
-  for (const char c : text) bits |= static_cast<unsigned char>(c);
-  return bits < 0x80;
-}
-
 std::uint16_t full_name_traits(std::string_view t) {
   std::uint16_t traits = 0;
   for (const char c : t) traits |= kByteTraits[static_cast<unsigned char>(c)];

@@ -68,11 +68,6 @@ inline std::uint16_t name_traits(std::string_view t) {
 }
 inline constexpr std::uint16_t kTraitsUnknown = 0x8000;
 
-// Whether `text` has no "_" and no byte above 127. The identifiers of such a text are made of
-// letters and digits, from a letter: their names have no NameTraits, unless they are one of the
-// words of six or eight letters that have some (inline, struct, restrict).
-bool plain_text(std::string_view text);
-
 // A name (a domain, functor, predicate or flow name, letters A-Z already in lower case): its
 // record in the symbol table of the translation, which gives its text and its number. Names of
 // one table are equal when their records are.

@@ -629,7 +629,7 @@ class Screening {
   static constexpr std::uint16_t kRisks = kOddByte | kUnderscore | kNoLowerCase | kLowerKeyword;
   static constexpr std::uint16_t kFunctorRisks = kRisks | kStructWord;
 
-  bool risky(Name n) const { return (db_.traits(n) & kRisks) != 0; }
+  static bool risky(Name n) { return (n.traits() & kRisks) != 0; }
   bool declared_and_referred(std::string_view text) const {
     const Name n = db_.find_name(text);
     return db_.is_referred(n) && db_.first_dom(n) != nullptr;

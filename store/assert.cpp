@@ -141,14 +141,14 @@ void collect_referred(FactDb& db) {
       const Name n = stack.back();
       stack.pop_back();
       if (!db.add_referred(n)) continue;
-      look.name_traits |= db.traits(n);
+      look.name_traits |= n.traits();
       const Righthand* body = db.first_dom(n);
       if (body == nullptr) continue;
       if (db.declared_again(n)) look.declared_twice = true;
       if (body->kind == Righthand::alternatives) {
         ++declaration;
         for (const Alternative& a : body->alts) {
-          look.functor_traits |= db.traits(a.functor);
+          look.functor_traits |= a.functor.traits();
           std::uint32_t& at = seen_in[a.functor.id()];
           if (at == declaration) look.functor_twice = true;
           at = declaration;

@@ -1,6 +1,5 @@
 #include "store/checks.h"
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -45,8 +44,8 @@ void for_each_use(const DeclSections& sections, F&& f) {
   }
 }
 
-bool declared_or_standard(const FactDb& db, Name n) {
-  return db.first_dom(n) != nullptr || find_standard(n.text()) != nullptr;
+bool declared_or_standard(const FactDb& db, std::uint32_t id) {
+  return db.has_dom_numbered(id) || find_standard(db.name_numbered(id).text()) != nullptr;
 }
 
 void check_undeclared(const DeclSections& sections, const DomainUses& uses, const FactDb& db,
@@ -54,15 +53,14 @@ void check_undeclared(const DeclSections& sections, const DomainUses& uses, cons
   // Most sources declare every domain they use: then the uses need not be found.
   bool all_known = true;
   for (std::uint32_t id = 0; id < uses.size() && all_known; ++id) {
-    all_known = uses[id] == 0 || db.has_dom_numbered(id) ||
-                find_standard(db.name_numbered(id).text()) != nullptr;
+    all_known = uses[id] == 0 || declared_or_standard(db, id);
   }
   if (all_known) return;
   // By name number: 0 not yet looked at, 1 declared or standard, 2 neither.
   std::vector<std::uint8_t> known(db.name_count(), 0);
   for_each_use(sections, [&](const Ident& n) {
     std::uint8_t& k = known[n.name.id()];
-    if (k == 0) k = declared_or_standard(db, n) ? 1 : 2;
+    if (k == 0) k = declared_or_standard(db, n.name.id()) ? 1 : 2;
     if (k == 1) return;
     out.warning(
         n.offset,

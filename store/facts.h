@@ -83,13 +83,6 @@ class FactDb {
   bool has_dom_numbered(std::uint32_t id) const {
     return id < entries_.size() && entries_[id].first_dom != kNone;
   }
-  // The names numbered below `count` were entered from a plain_text (see base/names.h).
-  void set_plain_below(std::uint32_t count) { plain_below_ = count; }
-  // The NameTraits of `n`; those of most names of a plain text are known without a look at them.
-  std::uint16_t traits(Name n) const {
-    if (n.id() < plain_below_ && n.size() != 6 && n.size() != 8) return 0;
-    return n.traits();
-  }
   // The number of names entered so far; their numbers are below it.
   std::size_t name_count() const { return symbols_.size(); }
   // Storage for bodies and lists the facts make themselves; it lives as long as the facts.
@@ -181,7 +174,6 @@ class FactDb {
   std::pmr::vector<CPred> cpreds_;
   std::pmr::vector<Name> referred_;
   ReachedLook reached_look_;
-  std::uint32_t plain_below_ = 0;
 };
 
 // The dom facts of one name, in order.

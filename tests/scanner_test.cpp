@@ -206,29 +206,5 @@ TEST(Scanner, KeywordTable) {
   EXPECT_EQ(token_text(Kind::nill), "");
 }
 
-// A plain text (no "_", no byte above 127) gives names without traits, but for the words of six
-// or eight letters that may have some.
-TEST(Scanner, NamesOfAPlainText) {
-  const std::string_view names[] = {"abc",    "a1",      "Inline", "restrict", "STRUCT",
-                                    "struct", "inlinex", "abcdef", "abcdefgh", "x9y8"};
-  for (const std::string_view odd : {"", " _x", " \x81\x82", " % _ in a comment"}) {
-    std::string text;
-    for (const std::string_view n : names) text = cat(text, n, " ");
-    text += odd;
-    EXPECT_EQ(plain_text(text), odd.empty()) << text;
-    Arena arena;
-    Symbols symbols{arena};
-    Tokens tokens;
-    ASSERT_TRUE(scan(text, symbols, tokens).ok());
-    if (!plain_text(text)) continue;
-    for (const Token& t : tokens) {
-      const Name n = tokens.name(t);
-      if (n.size() != 6 && n.size() != 8) {
-        EXPECT_EQ(full_name_traits(n.text()), 0) << n.text();
-      }
-    }
-  }
-}
-
 }  // namespace
 }  // namespace declgen

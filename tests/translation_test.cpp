@@ -97,7 +97,7 @@ TEST(Warnings, CNames) {
       {"global domains\n d = f ; f\nglobal predicates\n p(d) - (i) language c\n",
        {"2:10 'f' gives the macro d_f, which redefines the macro d_f",
         "2:6 note: 'f' gives the macro d_f here"}},
-      // Words of C in a text with no "_" and no byte above 127.
+      // Functors that are words of C.
       {"global domains\n d = struct ; inline(real) ; restrict\n"
        "global predicates\n p(d) - (i) language c\n",
        {"2:6 'struct' gives the macro d_struct, which replaces the structure tag d_struct",
