@@ -39,6 +39,7 @@ struct Translation::State {
   std::optional<DeclSections> tree;
   DomainUses domain_uses{&arena};
   FactDb db{symbols, arena};
+  bool asserted = false;
 };
 
 Translation::Translation() = default;
@@ -55,6 +56,19 @@ const ErrorRecord& Translation::syntax_error() const {
 
 std::string_view Translation::text() const {
   return state_ != nullptr ? std::string_view(state_->text) : std::string_view();
+}
+
+const Tokens& Translation::tokens() const {
+  static const Tokens kNone;
+  return state_ != nullptr ? state_->tokens : kNone;
+}
+
+const DeclSections* Translation::tree() const {
+  return state_ != nullptr && state_->tree ? &*state_->tree : nullptr;
+}
+
+const FactDb* Translation::facts() const {
+  return state_ != nullptr && state_->asserted ? &state_->db : nullptr;
 }
 
 std::string Translation::diagnostic(std::string_view path) const {
@@ -126,6 +140,7 @@ Outcome Translation::prepare(std::string bytes) {
   propagate_references(s.db);
   collect_referred(s.db);
   settle_standard_domains(s.db);
+  s.asserted = true;
 
   check_declarations(*s.tree, s.domain_uses, s.db, diagnostics_);
   check_c_names(s.db, s.arena, diagnostics_);

@@ -8,9 +8,13 @@
 #include "front/diagnostic.h"
 #include "front/errors.h"
 #include "front/scanner.h"
+#include "front/token.h"
+#include "front/tree.h"
 #include "gen/output.h"
 
 namespace declgen {
+
+class FactDb;
 
 // Input files must be shorter than this.
 inline constexpr std::size_t kMaxSourceBytes = 65520;
@@ -59,6 +63,14 @@ class Translation {
   // The diagnostics as standard error shows them, naming the source text `path` (see
   // front/diagnostic.h); empty when there are none.
   std::string diagnostic(std::string_view path) const;
+
+  // What the phases made, for readers of the source such as the language server; each lives as
+  // long as this translation. The tokens of the scan (after a lexical error those before it),
+  // empty before a prepare; the tree, after a parse that succeeded, else null; the facts, once
+  // the assert phase has run, else null.
+  const Tokens& tokens() const;
+  const DeclSections* tree() const;
+  const FactDb* facts() const;
 
  private:
   struct State;
