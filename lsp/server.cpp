@@ -82,7 +82,9 @@ int severity_of(Severity s) {
 std::string code_point_text(char32_t c) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string hex;
-  for (int shift = c > 0xFFFF ? 20 : 12; shift >= 0; shift -= 4) hex += kHex[(c >> shift) & 0xF];
+  int shift = 12;
+  while (shift < 20 && (c >> (shift + 4)) != 0) shift += 4;
+  for (; shift >= 0; shift -= 4) hex += kHex[(c >> shift) & 0xF];
   return "U+" + hex;
 }
 
