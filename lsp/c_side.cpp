@@ -70,7 +70,9 @@ std::string c_declarations(Document& doc, const CSide& what) {
   const std::vector<std::string_view> parts = paragraphs(text);
   if (what.kind == CSide::domain) {
     const std::string define = "#define " + std::string(what.name) + "_";
-    const std::string tail = " " + to_upper(what.name) + ";";
+    std::string tail = " ";
+    tail += to_upper(what.name);
+    tail += ';';
     for (std::size_t i = 0; i < parts.size(); ++i) {
       const std::string_view p = parts[i];
       if (!starts_with(p, "typedef") || !ends_with(p, tail)) continue;

@@ -402,7 +402,11 @@ class HoverText {
     if (markdown_) text_ += "```\n";
   }
   std::string quoted(std::string_view name) const {
-    return markdown_ ? "`" + std::string(name) + "`" : "'" + std::string(name) + "'";
+    const char mark = markdown_ ? '`' : '\'';
+    std::string s(1, mark);
+    s += name;
+    s += mark;
+    return s;
   }
   const std::string& text() const { return text_; }
 
@@ -414,7 +418,8 @@ class HoverText {
 }  // namespace
 
 json Server::hover(const json& params) {
-  auto [doc, offset] = at(params);
+  const auto [doc_at, offset] = at(params);
+  Document* const doc = doc_at;
   const Occurrence* o = doc->occurrence_at(offset);
   if (o == nullptr) return nullptr;
   HoverText h(markdown_);
@@ -491,7 +496,8 @@ json Server::hover(const json& params) {
 }
 
 json Server::definition(const json& params) {
-  auto [doc, offset] = at(params);
+  const auto [doc_at, offset] = at(params);
+  Document* const doc = doc_at;
   const Occurrence* o = doc->occurrence_at(offset);
   if (o == nullptr ||
       (o->role != Occurrence::domain_declared && o->role != Occurrence::domain_used)) {
@@ -507,7 +513,8 @@ json Server::definition(const json& params) {
 }
 
 json Server::references(const json& params) {
-  auto [doc, offset] = at(params);
+  const auto [doc_at, offset] = at(params);
+  Document* const doc = doc_at;
   const Occurrence* o = doc->occurrence_at(offset);
   if (o == nullptr ||
       (o->role != Occurrence::domain_declared && o->role != Occurrence::domain_used)) {
@@ -609,7 +616,8 @@ std::set<std::string> declared_names(const Tokens& tokens) {
 }  // namespace
 
 json Server::completion(const json& params) {
-  auto [doc, offset] = at(params);
+  const auto [doc_at, offset] = at(params);
+  Document* const doc = doc_at;
   const std::string& text = doc->map().bytes();
   const Tokens& tokens = doc->translation().tokens();
   std::uint32_t start = std::min<std::uint32_t>(offset, doc->translation().text().size());
@@ -694,7 +702,8 @@ const Occurrence* renamable(const Document& doc, const Occurrence* o) {
 }  // namespace
 
 json Server::prepare_rename(const json& params) {
-  auto [doc, offset] = at(params);
+  const auto [doc_at, offset] = at(params);
+  Document* const doc = doc_at;
   if (doc->translation().tree() == nullptr) {
     fail(error_code::request_failed, "the file does not parse: nothing can be renamed");
   }
@@ -704,7 +713,8 @@ json Server::prepare_rename(const json& params) {
 }
 
 json Server::rename(const json& params) {
-  auto [doc, offset] = at(params);
+  const auto [doc_at, offset] = at(params);
+  Document* const doc = doc_at;
   const std::string new_name = string_member(params, "newName");
   if (doc->translation().tree() == nullptr) {
     fail(error_code::request_failed, "the file does not parse: nothing can be renamed");
