@@ -123,8 +123,12 @@ std::string declaration_text(const GlobPred& p) {
 }
 
 Document::Document(std::string_view uri, std::int64_t version, std::string_view utf8,
-                   Encoding encoding)
-    : uri_(uri), version_(version), encoding_(encoding), c_name_(c_name_of(uri)) {
+                   Encoding encoding, const TranslateOptions& options)
+    : uri_(uri),
+      version_(version),
+      encoding_(encoding),
+      options_(options),
+      c_name_(c_name_of(uri)) {
   update(version, utf8);
 }
 
@@ -138,7 +142,7 @@ void Document::update(std::int64_t version, std::string_view utf8) {
     translation_.prepare(std::string());
     return;
   }
-  translation_.prepare(map_.bytes());
+  translation_.prepare(map_.bytes(), options_);
   analyse();
 }
 

@@ -42,7 +42,9 @@ struct SectionSpan {
 
 class Document {
  public:
-  Document(std::string_view uri, std::int64_t version, std::string_view utf8, Encoding encoding);
+  // `options` (which warnings are given) must outlive the document.
+  Document(std::string_view uri, std::int64_t version, std::string_view utf8, Encoding encoding,
+           const TranslateOptions& options);
   Document(const Document&) = delete;
   Document& operator=(const Document&) = delete;
 
@@ -79,6 +81,7 @@ class Document {
   std::string uri_;
   std::int64_t version_;
   Encoding encoding_;
+  const TranslateOptions& options_;
   std::string c_name_;
   TextMap map_;
   Translation translation_;

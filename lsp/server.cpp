@@ -9,6 +9,7 @@
 #include "front/scanner.h"
 #include "front/standard.h"
 #include "front/token.h"
+#include "front/warnings.h"
 #include "lsp/c_side.h"
 #include "lsp/cp437.h"
 
@@ -249,6 +250,21 @@ json Server::initialize(const json& params) {
       offers(path(params, {"capabilities", "textDocument", "hover", "contentFormat"}), "markdown");
   related_information_ = path(params, {"capabilities", "textDocument", "publishDiagnostics",
                                        "relatedInformation"}) == true;
+  // The warnings, as declgen's -Wname and -Wno-name choose them: "no-c-name", "cxx-compat".
+  const json& warnings = path(params, {"initializationOptions", "warnings"});
+  if (warnings.is_array()) {
+    for (const json& w : warnings) {
+      std::string_view name;
+      if (w.is_string()) name = w.get_ref<const std::string&>();
+      const bool on = name.substr(0, 3) != "no-";
+      if (!on) name.remove_prefix(3);
+      if (const auto found = find_warning(name)) {
+        options_.warnings.set(*found, on);
+      } else {
+        log(2, "declgen-lsp: no warning " + w.dump() + " in initializationOptions.warnings");
+      }
+    }
+  }
   initialized_ = true;
   return {{"capabilities",
            {{"positionEncoding", encoding_ == Encoding::utf8 ? "utf-8" : "utf-16"},
@@ -292,7 +308,7 @@ void Server::did_open(const json& params) {
   const json& v = path(item, {"version"});
   const std::int64_t version = v.is_number_integer() ? v.get<std::int64_t>() : 0;
   auto& slot = documents_[uri];
-  slot = std::make_unique<Document>(uri, version, text, encoding_);
+  slot = std::make_unique<Document>(uri, version, text, encoding_, options_);
   publish(*slot);
 }
 
@@ -372,7 +388,10 @@ void Server::publish(Document& doc) {
         }
         continue;
       }
-      list.push_back(diagnostic(d.offset, length, severity_of(d.severity), std::move(message)));
+      json& added = list.emplace_back(
+          diagnostic(d.offset, length, severity_of(d.severity), std::move(message)));
+      // The warning's name, as -Wname and -Wno-name of declgen take it.
+      if (d.warning != Warning::none) added["code"] = std::string(info(d.warning).name);
     }
   }
   send({{"jsonrpc", "2.0"},

@@ -71,6 +71,7 @@ class Server {
   Encoding encoding_ = Encoding::utf16;
   bool markdown_ = false;
   bool related_information_ = false;
+  TranslateOptions options_;
   std::map<std::string, std::unique_ptr<Document>, std::less<>> documents_;
 };
 

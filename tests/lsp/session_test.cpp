@@ -240,7 +240,7 @@ TEST(Diagnostics, NotesSeveritiesAndRanges) {
     c.initialize({{"textDocument", {{"publishDiagnostics", {{"relatedInformation", related}}}}}});
     const json d = c.open(kUri, text);
     const std::string warning =
-        R"({"severity": 2, "source": "declgen",
+        R"({"severity": 2, "source": "declgen", "code": "duplicate-domain",
             "range": {"start": {"line": 2, "character": 2}, "end": {"line": 2, "character": 3}},
             "message": )" +
         std::string(
@@ -286,6 +286,73 @@ TEST(Documents, ChangesWholeAndRangedAndClose) {
   expect_like(R"({"params": {"uri": ")" + kUri + R"(", "diagnostics": []}})",
               c.notification("textDocument/publishDiagnostics"));
   expect_like(R"({"error": {"code": -32602}})", hover_at(c, 1, 3));
+}
+
+}  // namespace
+
+namespace {
+
+// The warnings are chosen as declgen's -Wname and -Wno-name choose them.
+TEST(Diagnostics, WarningsChosenAtInitialize) {
+  Client c(DECLGEN_LSP_BIN);
+  c.request("initialize",
+            {{"capabilities", json::object()},
+             {"initializationOptions", {{"warnings", {"no-undeclared-domain", "no-such"}}}}});
+  expect_like(
+      R"({"method": "window/logMessage", "params": {"type": 2, "message": "~\"no-such\""}})",
+      c.notification("window/logMessage"));
+  expect_like(R"({"params": {"diagnostics": [{"code": "duplicate-domain"}]}})",
+              c.open(kUri, "domains\n  d = f(reel)\n  d = g\n"));
+}
+
+}  // namespace
+
+namespace {
+
+long resident_kb(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+  }
+  return -1;
+}
+
+// Each document holds one text and one translation: memory grows with the documents open, not
+// with the changes made to them. (Not under the sanitizers, whose quarantine keeps what is
+// freed.)
+TEST(Documents, MemoryGrowsWithDocumentsNotWithChanges) {
+#ifdef DECLGEN_SANITIZE
+  GTEST_SKIP() << "the sanitizers keep freed memory";
+#endif
+  std::string text = "global domains\n";
+  for (int i = 0; text.size() < 64000; ++i) {
+    text += "  d" + std::to_string(i) + " = f(integer, d" + std::to_string(i + 1) + ") ; g\n";
+  }
+  text += "global predicates\n  p(d0) - (i) language c\n";
+  ASSERT_LT(text.size(), 65520u);
+  Client c(DECLGEN_LSP_BIN);
+  c.initialize();
+  constexpr int kDocuments = 20;
+  const auto uri = [](int i) { return "file:///m/D" + std::to_string(i) + ".PRO"; };
+  for (int i = 0; i < kDocuments; ++i) c.open(uri(i), text);
+  long opened = 0;
+  for (int round = 0; round < 10; ++round) {
+    if (round == 1) opened = resident_kb(c.pid());  // every text, translation and C text made once
+    for (int i = 0; i < kDocuments; ++i) {
+      c.notify("textDocument/didChange",
+               {{"textDocument", {{"uri", uri(i)}, {"version", round + 2}}},
+                {"contentChanges", {{{"text", text + std::string(round, ' ')}}}}});
+      c.notification("textDocument/publishDiagnostics");
+      // A hover makes the C text, which the next change drops.
+      c.request("textDocument/hover", {{"textDocument", {{"uri", uri(i)}}},
+                                       {"position", {{"line", 1}, {"character", 3}}}});
+    }
+  }
+  const long changed = resident_kb(c.pid());
+  EXPECT_LT(opened, kDocuments * 3000) << "kB for " << kDocuments << " documents of 64 KB";
+  EXPECT_LT(changed, opened + opened / 10 + 4096)
+      << "kB after 9 more changes of each, " << opened << " kB before";
 }
 
 }  // namespace
