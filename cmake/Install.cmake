@@ -15,6 +15,12 @@ install(FILES ${PROJECT_SOURCE_DIR}/man/declgen.1
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/man/declgen-pro.5
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man5)
+if(TARGET declgen-lsp)
+  install(TARGETS declgen-lsp EXPORT declgenTargets
+          RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${PROJECT_SOURCE_DIR}/man/declgen-lsp.1
+          DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
 
 if(TARGET dotline)
   install(TARGETS dotline dotline_shared dotline_png dotline_png_shared EXPORT declgenTargets
@@ -94,6 +100,9 @@ install(FILES ${PROJECT_BINARY_DIR}/declgenConfig.cmake
 # The manual pages must render without a single warning from man.
 if(DECLGEN_TESTS)
   set(man_pages declgen.1 declgen-pro.5)
+  if(TARGET declgen-lsp)
+    list(APPEND man_pages declgen-lsp.1)
+  endif()
   if(TARGET dotline)
     list(APPEND man_pages dotline-draw.1 ${DOTLINE_MAN3_PAGES})
   endif()

@@ -250,7 +250,7 @@ json Server::initialize(const json& params) {
       offers(path(params, {"capabilities", "textDocument", "hover", "contentFormat"}), "markdown");
   related_information_ = path(params, {"capabilities", "textDocument", "publishDiagnostics",
                                        "relatedInformation"}) == true;
-  // The warnings, as declgen's -Wname and -Wno-name choose them: "no-c-name", "cxx-compat".
+  // The warnings, as declgen's -Wname and -Wno-name choose them: "no-c-name", "c++-compat".
   const json& warnings = path(params, {"initializationOptions", "warnings"});
   if (warnings.is_array()) {
     for (const json& w : warnings) {

@@ -1,7 +1,7 @@
--- Run by run.sh in a headless Neovim: opens TYPO.PRO as code page 437 with declgen-lsp attached,
--- waits for its diagnostics and checks them, then asks for a hover and checks its typedef.
+-- Run by run.sh in a headless Neovim started with the README's set-up: opens TYPO.PRO, which the
+-- set-up reads as code page 437 with declgen-lsp attached, waits for the diagnostics and checks
+-- them, then asks for a hover and checks its typedef.
 -- Ends Neovim with status 0 when everything holds, else 1, after a line that says why.
-local server = os.getenv('DECLGEN_LSP')
 local file = os.getenv('PRO_FILE')
 
 local function finish(status, message)
@@ -16,18 +16,19 @@ local function check(cond, message)
   end
 end
 
-vim.cmd('edit ++enc=cp437 ' .. vim.fn.fnameescape(file))
+-- The README's set-up (init.lua) reads the file as code page 437 and attaches the server.
+vim.cmd('edit ' .. vim.fn.fnameescape(file))
 local buf = vim.api.nvim_get_current_buf()
 check(vim.api.nvim_buf_get_lines(buf, 0, 1, true)[1] == '/* Formen für die Fläche */',
       'the file was not read as code page 437: ' .. vim.api.nvim_buf_get_lines(buf, 0, 1, true)[1])
+check(vim.bo[buf].fileencoding == 'cp437', 'fileencoding is ' .. vim.bo[buf].fileencoding)
 
-local id = vim.lsp.start_client({
-  name = 'declgen-lsp',
-  cmd = { server },
-  root_dir = vim.fn.fnamemodify(file, ':p:h'),
-})
-check(id ~= nil, 'vim.lsp.start_client gave no client')
-check(vim.lsp.buf_attach_client(buf, id), 'vim.lsp.buf_attach_client failed')
+local client
+check(vim.wait(10000, function()
+  client = ({ next(vim.lsp.buf_get_clients(buf)) })[2]
+  return client ~= nil and client.initialized
+end, 20), 'no client attached to the buffer')
+check(client.name == 'declgen-lsp', 'the client is ' .. tostring(client.name))
 
 check(vim.wait(10000, function() return #vim.diagnostic.get(buf) > 0 end, 20),
       'no diagnostics within 10 s')
@@ -40,7 +41,6 @@ check(d.severity == vim.diagnostic.severity.WARN, 'not a warning: ' .. vim.inspe
 check(d.message == "'reel' is used as a domain, but is neither declared nor a standard domain",
       'message: ' .. d.message)
 
-local client = vim.lsp.get_client_by_id(id)
 local response = client.request_sync('textDocument/hover', {
   textDocument = { uri = vim.uri_from_bufnr(buf) },
   position = { line = 4, character = 8 },  -- "shape" in area(shape, real)
@@ -50,6 +50,13 @@ check(response ~= nil and response.err == nil and response.result ~= nil,
 local hover = response.result.contents.value
 check(hover:find('typedef\n  struct shape_struct {\n\tunsigned char fno;\n\tunion {\n\t\tREAL circle;\n\t\tREEL square;\n\t} u;\n  } SHAPE;', 1, true) ~= nil,
       'the hover has not the typedef of shape: ' .. hover)
+
+-- Saved, the national letters stay the code page 437 bytes they were.
+vim.cmd('silent write')
+local f = io.open(file, 'rb')
+local bytes = f:read('*a')
+f:close()
+check(bytes:sub(1, 27) == '/* Formen f\129r die Fl\132che */', 'saved as ' .. bytes:sub(1, 30))
 
 client.stop()
 vim.wait(5000, function() return client.is_stopped() end, 20)
