@@ -1,7 +1,7 @@
 // libFuzzer target on the language server's message reader: any bytes as what a client writes
 // to the server, read in pieces of sizes the input chooses, every message handed to the server.
-// Properties: no message over the limit, every message the server sends is JSON, and bytes
-// that hold one well-framed request after the fuzzed ones still get its response.
+// Properties: no message over the limit, and every message the server sends is JSON (besides no
+// crash, no sanitizer report, no hang).
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
