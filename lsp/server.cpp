@@ -617,7 +617,10 @@ std::set<std::string> declared_names(const Tokens& tokens) {
   int depth = 0;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const Kind k = tokens[i].kind;
-    if (const In s = section_of(tokens, i); s != In::nothing) in = s, depth = 0;
+    if (const In s = section_of(tokens, i); s != In::nothing) {
+      in = s;
+      depth = 0;
+    }
     if (k == Kind::lpar) ++depth;
     if (k == Kind::rpar) depth = std::max(0, depth - 1);
     if (k != Kind::id) continue;
@@ -650,7 +653,11 @@ json Server::completion(const json& params) {
   std::optional<Kind> previous;
   for (std::size_t i = 0; i < tokens.size() && tokens[i].offset < start; ++i) {
     const Kind k = tokens[i].kind;
-    if (const In s = section_of(tokens, i); s != In::nothing) in = s, depth = 0, flows = false;
+    if (const In s = section_of(tokens, i); s != In::nothing) {
+      in = s;
+      depth = 0;
+      flows = false;
+    }
     if (k == Kind::lpar) ++depth;
     if (k == Kind::rpar) depth = std::max(0, depth - 1);
     if (k == Kind::minus && in == In::global_predicates && depth == 0) flows = true;
@@ -705,7 +712,7 @@ json Server::completion(const json& params) {
 namespace {
 
 // The domain a rename may be asked at, or null.
-const Occurrence* renamable(const Document& doc, const Occurrence* o) {
+const Occurrence* renamable(const Occurrence* o) {
   if (o == nullptr ||
       (o->role != Occurrence::domain_declared && o->role != Occurrence::domain_used)) {
     fail(error_code::request_failed, "only a domain name can be renamed");
@@ -714,7 +721,6 @@ const Occurrence* renamable(const Document& doc, const Occurrence* o) {
     fail(error_code::request_failed,
          "'" + std::string(o->name.text()) + "' is a standard domain and cannot be renamed");
   }
-  (void)doc;
   return o;
 }
 
@@ -726,7 +732,7 @@ json Server::prepare_rename(const json& params) {
   if (doc->translation().tree() == nullptr) {
     fail(error_code::request_failed, "the file does not parse: nothing can be renamed");
   }
-  const Occurrence* o = renamable(*doc, doc->occurrence_at(offset));
+  const Occurrence* o = renamable(doc->occurrence_at(offset));
   return {{"range", range(*doc, o->offset, o->length)},
           {"placeholder", to_utf8(doc->map().bytes().substr(o->offset, o->length))}};
 }
@@ -738,7 +744,7 @@ json Server::rename(const json& params) {
   if (doc->translation().tree() == nullptr) {
     fail(error_code::request_failed, "the file does not parse: nothing can be renamed");
   }
-  const Occurrence* o = renamable(*doc, doc->occurrence_at(offset));
+  const Occurrence* o = renamable(doc->occurrence_at(offset));
 
   // The new name must be one name of the dialect, as the scanner reads it.
   const Encoded encoded = encode_cp437(new_name);
