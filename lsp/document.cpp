@@ -132,13 +132,13 @@ Document::Document(std::string_view uri, std::int64_t version, std::string_view 
   update(version, utf8);
 }
 
-void Document::update(std::int64_t version, std::string_view utf8) {
+void Document::update(std::int64_t version, std::string_view utf8, bool translate) {
   version_ = version;
   map_ = TextMap(encode_cp437(utf8), encoding_);
   occurrences_.clear();
   sections_.clear();
   c_text_.reset();
-  if (too_large()) {
+  if (too_large() || !translate) {
     translation_.prepare(std::string());
     return;
   }

@@ -48,8 +48,9 @@ class Document {
   Document(const Document&) = delete;
   Document& operator=(const Document&) = delete;
 
-  // The whole new text.
-  void update(std::int64_t version, std::string_view utf8);
+  // The whole new text, translated unless `translate` is false (a text that is changed again
+  // right away); then only the text and its positions are there.
+  void update(std::int64_t version, std::string_view utf8, bool translate = true);
 
   const std::string& uri() const { return uri_; }
   std::int64_t version() const { return version_; }

@@ -327,7 +327,7 @@ void Server::did_change(const json& params) {
       text = std::move(piece);
       continue;
     }
-    if (text) doc.update(version, *text);
+    if (text) doc.update(version, *text, false);
     const std::uint32_t from = doc.map().offset(
         {uint_member(member(r, "start"), "line"), uint_member(member(r, "start"), "character")});
     const std::uint32_t to =
@@ -372,11 +372,13 @@ void Server::publish(Document& doc) {
                                   " bytes: declgen reads files shorter than " +
                                   std::to_string(kMaxSourceBytes) + " bytes"));
   } else {
+    // A note belongs to the warning before it.
+    std::optional<std::size_t> owner_at;
     for (const Diagnostic& d : doc.translation().diagnostics()) {
       const std::uint32_t length = doc.token_length(d.offset);
       std::string message = to_utf8(d.message);
-      if (d.severity == Severity::note && !list.empty() && list.back().contains("severity")) {
-        json& owner = list.back();
+      if (d.severity == Severity::note && owner_at) {
+        json& owner = list[*owner_at];
         if (related_information_) {
           owner["relatedInformation"].push_back(
               {{"location", location(doc, d.offset, length)}, {"message", message}});
@@ -388,6 +390,7 @@ void Server::publish(Document& doc) {
         }
         continue;
       }
+      if (d.severity != Severity::note) owner_at = list.size();
       json& added = list.emplace_back(
           diagnostic(d.offset, length, severity_of(d.severity), std::move(message)));
       // The warning's name, as -Wname and -Wno-name of declgen take it.
