@@ -23,16 +23,33 @@ const std::string kShapes =
     "  total(shapes, integer) - (i,o) language c\n"  // 5
     "\n";                                            // 6
 
-std::string with_uri(std::string text) {
-  for (std::size_t at; (at = text.find("$URI")) != std::string::npos;) text.replace(at, 4, kUri);
+std::string with_uri(std::string text, const std::string& uri) {
+  for (std::size_t at; (at = text.find("$URI")) != std::string::npos;) text.replace(at, 4, uri);
   return text;
 }
+
+// A second document: a predicate with an external name, one of pascal with two flow patterns,
+// one without language, a named database section, a domain no predicate reaches.
+const std::string kCalls =
+    "global domains\n"                                // 0
+    "  colour = red ; green\n"                        // 1
+    "  unused = u(integer)\n"                         // 2
+    "global predicates\n"                             // 3
+    "  fill(colour) - (i) language c as \"_Fill\"\n"  // 4
+    "  move(integer) - (i), (o) language pascal\n"    // 5
+    "  prolog_side(unused) - (i)\n"                   // 6
+    "database - screen\n"                             // 7
+    "  cursor(colour)\n";                             // 8
+
+// A document that does not parse.
+const std::string kBroken = "domains\n  d = f(integer)\n  e = (\n";
 
 struct Case {
   std::string name;
   std::string method;
   std::string params;  // "$URI" stands for the document's
   std::string expect;  // what the response must have (lsptest::matches)
+  const std::string* text = &kShapes;
 };
 
 // The parameters of a request at a position, with `more` members.
@@ -132,6 +149,39 @@ const Case kCases[] = {
     {"a negative position", "textDocument/definition", at(-1, 0), R"({"error": {"code": -32602}})"},
     {"parameters that are no object", "textDocument/hover", "[1, 2]",
      R"({"error": {"code": -32602}})"},
+
+    {"hover on a predicate with an external name", "textDocument/hover", at(4, 3),
+     R"({"result": {"contents": {"value": "~In CALLS.C:\nvoid far cdecl _Fill(COLOUR *colour);\n"}}})",
+     &kCalls},
+    {"hover on a predicate with two flow patterns", "textDocument/hover", at(5, 3),
+     R"({"result": {"contents": {"value": "~void far pascal move_0(INTEGER integer);\nvoid far pascal move_1(INTEGER *integer);\n"}}})",
+     &kCalls},
+    {"hover on a predicate without a language", "textDocument/hover", at(6, 3),
+     R"({"result": {"contents": {"value": "~has no prototype for it"}}})", &kCalls},
+    {"hover on a domain no predicate reaches", "textDocument/hover", at(2, 3),
+     R"({"result": {"contents": {"value": "~CALLS.C declares nothing for it"}}})", &kCalls},
+    {"hover on the name of a database section", "textDocument/hover", at(7, 12),
+     R"({"result": {"contents": {"value": "~database - screen"}}})", &kCalls},
+    {"document symbols of a database section", "textDocument/documentSymbol",
+     R"({"textDocument": {"uri": "$URI"}})",
+     R"j({"result": [{"name": "global domains"}, {"name": "global predicates"},
+                    {"name": "database - screen", "children": [{"name": "cursor", "detail": "cursor(colour)"}]}]})j",
+     &kCalls},
+    {"references reach into a database section", "textDocument/references",
+     at(1, 3, R"(, "context": {"includeDeclaration": false})"),
+     R"({"result": [{"range": {"start": {"line": 4, "character": 7}}},
+                   {"range": {"start": {"line": 8, "character": 9}}}]})",
+     &kCalls},
+    {"completion of a database predicate's parameter", "textDocument/completion", at(8, 9),
+     R"({"result": {"$has": [{"label": "colour"}, {"label": "unused"}, {"label": "screen"}]}})",
+     &kCalls},
+    {"no hover while the file does not parse", "textDocument/hover", at(1, 3),
+     R"({"result": null})", &kBroken},
+    {"completion while the file does not parse", "textDocument/completion", at(1, 8),
+     R"({"result": {"$has": [{"label": "d"}, {"label": "e"}, {"label": "integer"}]}})", &kBroken},
+    {"no rename while the file does not parse", "textDocument/rename",
+     at(1, 2, R"(, "newName": "x")"),
+     R"({"error": {"code": -32803, "message": "~does not parse"}})", &kBroken},
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
@@ -144,10 +194,11 @@ TEST_P(Protocol, Responds) {
   const Case& c = GetParam();
   Client client(DECLGEN_LSP_BIN);
   client.initialize();
-  client.open(kUri, kShapes);
-  const json response = client.request(c.method, json::parse(with_uri(c.params)));
+  const std::string uri = c.text == &kCalls ? "file:///work/calls.pro" : kUri;
+  client.open(uri, *c.text);
+  const json response = client.request(c.method, json::parse(with_uri(c.params, uri)));
   std::string why;
-  EXPECT_TRUE(lsptest::matches(json::parse(with_uri(c.expect)), response, why))
+  EXPECT_TRUE(lsptest::matches(json::parse(with_uri(c.expect, uri)), response, why))
       << why << "\nresponse: " << response.dump(2);
   client.request("shutdown", nullptr);
   client.notify("exit", nullptr);
