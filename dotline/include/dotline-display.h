@@ -32,6 +32,17 @@ void DotlineDisplayPowerOn(void);
  * then counts. Returns 0, or -1 (and changes nothing) for any other value. */
 int DotlineDisplaySetEgaMemory(uint16_t kilobytes);
 
+/* The host's horizontal-line routine of the emulated display, made to be bound as the hline of a
+ * DotlineHost: draws the points from min(x1, x2) to max(x1, x2) of row y that lie in the clip
+ * window of the bound host, in the four planes at y * bytes per row + x / 8 (16-bit arithmetic),
+ * whatever the mode. Each point is combined with what is there by the function select in force
+ * (graphics controller register 3, bits 3-4), as the graphics controller combines a program's
+ * writes: in each plane p the new bit is bit p of colour, or it AND, OR or XOR the old bit. The
+ * data rotate count, the bit mask and the map mask do not apply, and the colour is not folded.
+ * Every register is left as it was, so a function select set before the line is still in force
+ * after it. */
+void DotlineDisplayHline(uint16_t y, uint16_t x1, uint16_t x2, uint16_t colour);
+
 /* The size of the picture in the current mode: 320 x 200 below mode 6 and in mode 13, 640 x 200
  * in modes 6 to 12 and 14, 640 x 350 in modes 15 and 16, 640 x 480 above. */
 uint16_t DotlineDisplayWidth(void);
