@@ -50,7 +50,8 @@ struct Mode {
 };
 
 // The rows in increasing order of mode; the last one covers every mode up to 65535. The classes
-// change at modes 6 and 13, and the folding starts at 15; the sizes are those of the real modes.
+// change at modes 6 and 13, and the folding starts at 15; each size is that of the graphics mode
+// of its row (the text and reserved modes among them draw as that mode does).
 inline constexpr Mode kModes[] = {
     {5, 320, 200, Layout::kCga4, 4, kPaletteCga4, Plotter::kCga4},
     {12, 640, 200, Layout::kCga2, 2, kPaletteCga2, Plotter::kCga2},
