@@ -109,6 +109,26 @@ void ensure_signal_stack() {
   sigaltstack(&ours, nullptr);
 }
 
+// Every signal the handler catches, held while the temporary file and its recorded name could
+// disagree: while the file is made and named, renamed, or removed. The fault signals and SIGTRAP
+// and SIGSYS are held too, for they can come from outside (kill) as well as from an instruction.
+// One that an instruction of these few calls raised while held would end the process by its
+// default action, leaving the file behind; but it would not hang, and these calls touch no memory
+// of the program's but the name.
+class EverySignalHeld {
+ public:
+  EverySignalHeld() {
+    const sigset_t set = ending_set();
+    sigprocmask(SIG_BLOCK, &set, &old_);
+  }
+  ~EverySignalHeld() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
+  EverySignalHeld(const EverySignalHeld&) = delete;
+  EverySignalHeld& operator=(const EverySignalHeld&) = delete;
+
+ private:
+  sigset_t old_;
+};
+
 }  // namespace
 
 void raise_with_default_action(int sig) {
@@ -181,7 +201,7 @@ ReplacingFile::ReplacingFile(const std::string& path) : path_(path) {
   temp_.append(path, base);
   temp_ += ".XXXXXX";
   {
-    const FatalSignalsHeld held;
+    const EverySignalHeld held;
     fd_ = mkostemp(temp_.data(), O_CLOEXEC);
     if (fd_ < 0) return;
     temp_path = temp_.c_str();
@@ -235,7 +255,7 @@ ReplacingFile::~ReplacingFile() {
     close(fd_);
   }
   if (!recorded_) return;
-  const FatalSignalsHeld held;
+  const EverySignalHeld held;
   unlink(temp_.c_str());
   temp_path = nullptr;
 }
@@ -267,7 +287,7 @@ int ReplacingFile::commit() {
   }
   fd_ = -1;
   if (err != 0 || in_place_) return err;
-  const FatalSignalsHeld held;
+  const EverySignalHeld held;
   if (rename(temp_.c_str(), path_.c_str()) != 0) return errno;
   temp_path = nullptr;
   recorded_ = false;

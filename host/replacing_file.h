@@ -43,8 +43,10 @@ class FatalSignalsHeld {
 // or the new one, as far as the file system orders a rename after the data written before it;
 // ext4 does by default). It gets the permission bits of a regular file it replaces (set-user-ID
 // and set-group-ID dropped), else those of a newly created file. Until commit() succeeds, the
-// destructor (or a fatal signal) removes it; its name is recorded with the fatal signals held, so
-// that no signal finds a file without its name. One at a time.
+// destructor (or a fatal signal) removes it. It is made and its name recorded, renamed or removed
+// with every signal that the handler catches held, the fault signals too (they may come from
+// kill), so that no signal finds a file without its name; a fault that those few calls raised
+// themselves would end the process by its default action and leave the file. One at a time.
 //
 // Where `path` is a FIFO or a device, the file is opened and written in place instead, and
 // commit() only closes it; a FIFO that no process reads is an error at once (ENXIO), not a wait.

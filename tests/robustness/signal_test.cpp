@@ -31,6 +31,19 @@ std::set<std::string> temporaries(const std::string& dir, const std::string& fil
   return t;
 }
 
+// Whether `sig`, sent from outside, ended the run: the process died of it or, in a sanitizer
+// build, for SIGSEGV, SIGBUS and SIGFPE, the sanitizer that the handler hands them on to reported
+// it and exited.
+bool ended_by(const RunResult& r, int sig) {
+  if (r.signal == sig) return true;
+#ifdef DECLGEN_SANITIZE
+  if (sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE) {
+    return r.signal == 0 && r.status != 0 && r.err.find("Sanitizer") != std::string::npos;
+  }
+#endif
+  return false;
+}
+
 // What the runs of a kill loop came to.
 struct Tally {
   std::mutex m;
@@ -96,9 +109,10 @@ void kill_loop(const KillLoop& loop, int runs, int workers, Tally& tally) {
           tally.fault(run + "not started: " + r.why_not);
           continue;
         }
-        if (r.signal != 0 && r.signal != sig) tally.fault(run + "died of another signal");
-        if (r.signal == 0 && r.status != 0) tally.fault(run + "failed: " + r.err);
-        if (r.signal == 0 && !is_new) tally.fault(run + "completed without the new file");
+        const bool killed = ended_by(r, sig);
+        if (!killed && r.signal != 0) tally.fault(run + "died of another signal");
+        if (!killed && r.status != 0) tally.fault(run + "failed: " + r.err);
+        if (!killed && !is_new) tally.fault(run + "completed without the new file");
         if (!is_old && !is_new) tally.fault(run + "the file is neither the old nor the new one");
         if (const auto left = temporaries(dir, loop.file); !left.empty()) {
           tally.fault(run + "left " + *left.begin());
@@ -106,7 +120,7 @@ void kill_loop(const KillLoop& loop, int runs, int workers, Tally& tally) {
         }
         std::lock_guard<std::mutex> lock(tally.m);
         ++tally.runs;
-        if (r.signal == 0) {
+        if (!killed) {
           ++tally.completed;
         } else if (is_old) {
           ++tally.killed_old_kept;
@@ -132,6 +146,11 @@ constexpr int kWorkers = 4;
 // The other signals whose default action ends the process, in a shorter loop each.
 const std::vector<int> kOtherSignals = {SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF};
 constexpr int kOtherRuns = 120;
+// Those that an instruction of the process itself can raise too (a breakpoint, a system call a
+// filter forbids, a fault), here sent from outside; in a longer loop, for the moment at which the
+// temporary file is made is short.
+const std::vector<int> kFaultSignals = {SIGTRAP, SIGSYS, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+constexpr int kFaultRuns = 360;
 
 // Some 60 KB of source (a comment fills it up) and 9.6 MB of C.
 std::string large_source() {
@@ -184,6 +203,16 @@ TEST(Signals, DeclgenKilledByOtherEndingSignals) {
   EXPECT_GT(tally.killed_old_kept, 0);
 }
 
+TEST(Signals, DeclgenKilledByFaultSignalsFromOutside) {
+  KillLoop loop = declgen_loop();
+  loop.signals = kFaultSignals;
+  Tally tally;
+  kill_loop(loop, kFaultRuns, kWorkers, tally);
+  report("declgen, fault signals", tally);
+  EXPECT_EQ(tally.runs, kFaultRuns);
+  EXPECT_GT(tally.killed_old_kept, 0);
+}
+
 #ifdef DOTLINE_DRAW_BIN
 KillLoop dotline_draw_loop() {
   const std::string examples = std::string(DECLGEN_SOURCE_DIR) + "/examples/dotline/";
@@ -213,6 +242,16 @@ TEST(Signals, DotlineDrawKilledByOtherEndingSignals) {
   kill_loop(loop, kOtherRuns, kWorkers, tally);
   report("dotline-draw, other signals", tally);
   EXPECT_EQ(tally.runs, kOtherRuns);
+  EXPECT_GT(tally.killed_old_kept, 0);
+}
+
+TEST(Signals, DotlineDrawKilledByFaultSignalsFromOutside) {
+  KillLoop loop = dotline_draw_loop();
+  loop.signals = kFaultSignals;
+  Tally tally;
+  kill_loop(loop, kFaultRuns, kWorkers, tally);
+  report("dotline-draw, fault signals", tally);
+  EXPECT_EQ(tally.runs, kFaultRuns);
   EXPECT_GT(tally.killed_old_kept, 0);
 }
 #endif
