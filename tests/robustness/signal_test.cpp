@@ -539,28 +539,46 @@ TEST_F(KeyWait, Prompt) {
             "BAD.PRO:3:6: error: Syntax error in d_alternative\n e = (\n     ^\n");
 }
 
-// Ctrl-Z: the terminal is restored before the stop, and the wait is set up again after the
-// continue; a key then ends it as usual.
+// Ctrl-Z, and SIGTSTP, SIGTTIN and SIGTTOU sent with kill: the terminal is restored before the
+// stop, and the wait is set up again after the continue; a key then ends it as usual. SIGSTOP
+// cannot be caught: the terminal stays as the wait set it, and the wait goes on after the
+// continue.
 TEST_F(KeyWait, StopAndContinue) {
-  Terminal term(dir.path(), "bad", true);
-  ASSERT_TRUE(term.ready());
-  ASSERT_TRUE(term.read_until("locate place", 5000)) << term.screen();
-  ASSERT_TRUE(term.wait_cooked(false, 5000));
-  term.type("\x1a");
-  const std::optional<int> stopped = term.next_state(5000);
-  ASSERT_TRUE(stopped);
-  ASSERT_TRUE(WIFSTOPPED(*stopped)) << *stopped;
-  EXPECT_TRUE(term.cooked()) << "stopped with echo or canonical mode off";
-  kill(term.job(), SIGCONT);
-  EXPECT_TRUE(term.wait_cooked(false, 5000)) << "the wait was not set up again";
-  EXPECT_FALSE(term.read_until("aborted", 200)) << "ended without a key";
-  term.type("k");
-  ASSERT_TRUE(term.read_until(">> Parsing aborted", 5000)) << term.screen();
-  EXPECT_TRUE(term.read_until(">> Parsing aborted\r\n\a", 2000)) << "no bell: " << term.screen();
-  const std::optional<int> done = term.next_state(5000);
-  ASSERT_TRUE(done);
-  EXPECT_TRUE(WIFEXITED(*done) && WEXITSTATUS(*done) == 1) << *done;
-  EXPECT_TRUE(term.cooked());
+  struct Case {
+    const char* what;
+    int sig;
+    const char* keys;  // typed on the terminal; null: the signal sent with kill
+    bool restored;     // whether the terminal is cooked while the job is stopped
+  };
+  for (const Case c :
+       {Case{"Ctrl-Z", SIGTSTP, "\x1a", true}, Case{"SIGTSTP", SIGTSTP, nullptr, true},
+        Case{"SIGTTIN", SIGTTIN, nullptr, true}, Case{"SIGTTOU", SIGTTOU, nullptr, true},
+        Case{"SIGSTOP", SIGSTOP, nullptr, false}}) {
+    SCOPED_TRACE(c.what);
+    Terminal term(dir.path(), "bad", true);
+    ASSERT_TRUE(term.ready());
+    ASSERT_TRUE(term.read_until("locate place", 5000)) << term.screen();
+    ASSERT_TRUE(term.wait_cooked(false, 5000));
+    if (c.keys != nullptr) {
+      term.type(c.keys);
+    } else {
+      kill(term.job(), c.sig);
+    }
+    const std::optional<int> stopped = term.next_state(5000);
+    ASSERT_TRUE(stopped);
+    ASSERT_TRUE(WIFSTOPPED(*stopped) && WSTOPSIG(*stopped) == c.sig) << *stopped;
+    EXPECT_EQ(term.cooked(), c.restored) << "the terminal mode while stopped";
+    kill(term.job(), SIGCONT);
+    EXPECT_TRUE(term.wait_cooked(false, 5000)) << "the wait was not set up again";
+    EXPECT_FALSE(term.read_until("aborted", 200)) << "ended without a key";
+    term.type("k");
+    ASSERT_TRUE(term.read_until(">> Parsing aborted", 5000)) << term.screen();
+    EXPECT_TRUE(term.read_until(">> Parsing aborted\r\n\a", 2000)) << "no bell: " << term.screen();
+    const std::optional<int> done = term.next_state(5000);
+    ASSERT_TRUE(done);
+    EXPECT_TRUE(WIFEXITED(*done) && WEXITSTATUS(*done) == 1) << *done;
+    EXPECT_TRUE(term.cooked());
+  }
 }
 
 // In a background process group declgen neither waits nor touches the terminal (which would
