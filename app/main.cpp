@@ -11,6 +11,7 @@
 #include "app/host.h"
 #include "app/translate.h"
 #include "front/errors.h"
+#include "host/streams.h"
 #include "host/terminal.h"
 
 namespace {
@@ -55,9 +56,11 @@ std::string source_path(std::string path) {
   return path;
 }
 
-// The diagnostics go below the screen text so far, which has been written out.
-void report(const std::string& diagnostics) {
-  std::fwrite(diagnostics.data(), 1, diagnostics.size(), stderr);
+// The diagnostics go below the screen text so far, which has been written out. False when they
+// could not all be written (there is nowhere left to say so).
+bool report(const std::string& diagnostics) {
+  const std::size_t n = std::fwrite(diagnostics.data(), 1, diagnostics.size(), stderr);
+  return n == diagnostics.size() && std::fflush(stderr) == 0 && !std::ferror(stderr);
 }
 
 int run(int argc, char** argv) {
@@ -107,17 +110,20 @@ int run(int argc, char** argv) {
   const Outcome outcome = t.prepare(std::move(bytes));
   show(t.screen());
   int status = 0;
-  // Standard error: the warnings, then the error that ended the translation, if one did.
+  // Standard error: the warnings, then the error that ended the translation, if one did. What
+  // cannot be said there fails the run as a screen that cannot be written does: status 2, and no
+  // NAME.C.
   const auto diagnostics = [&] {
     if (t.diagnostics().empty()) return true;
     if (!flush_screen(status)) return false;
-    report(t.diagnostic(source_path(in.path)));
+    if (!report(t.diagnostic(source_path(in.path)))) status = 2;
     return true;
   };
+  const auto source_error = [&] { return status != 0 ? status : 1; };
   switch (outcome) {
     case Outcome::lexical_error:
       if (!diagnostics()) return status;
-      return 1;
+      return source_error();
     case Outcome::syntax_error:
       if (t.has_report()) {
         if (!diagnostics()) return status;
@@ -126,15 +132,15 @@ int run(int argc, char** argv) {
       show(kParsingAborted);
       if (!flush_screen(status)) return status;
       host::beep();
-      return 1;
+      return source_error();
     case Outcome::bad_flow_pattern:
       if (!diagnostics()) return status;
-      return 1;
+      return source_error();
     case Outcome::generated:
       break;
   }
-  // Nothing is written once the screen has failed.
-  if (!diagnostics() || !flush_screen(status)) return status;
+  // Nothing is written once the screen or standard error has failed.
+  if (!diagnostics() || status != 0 || !flush_screen(status)) return status;
   const host::Found out = host::output_path(out_name);
   if (out.error != 0) return fail(out.path + ": " + std::strerror(out.error));
   const std::string& out_path = out.path;
@@ -148,6 +154,7 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  host::hold_standard_descriptors();
   host::install_signal_handlers();
   int status;
   try {
