@@ -127,7 +127,8 @@ int Run::translate(const std::string& name, bool last) {
   const auto diagnostics = [&] {
     if (t.diagnostics().empty()) return true;
     if (!flush_screen(status)) return false;
-    if (!report(t.diagnostic(source_path(in.path)))) status = kStatusCouldNotWork;
+    const std::size_t limit = options_.diagnostics_limit ? kRepeatLimit : 0;
+    if (!report(t.diagnostic(source_path(in.path), limit))) status = kStatusCouldNotWork;
     return true;
   };
   const auto source_error = [&] { return status != kStatusWritten ? status : kStatusSourceError; };
