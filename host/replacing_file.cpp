@@ -30,9 +30,10 @@ constexpr int kEndingSignals[] = {
 #endif
 };
 
-// The signals that an instruction raises in the process itself. They are never held back (a
-// fault while blocked would end the process without the handler), and after the cleanup they go
-// on to the handler that was there before, such as a sanitizer's, which reports the fault.
+// The signals that an instruction raises in the process itself. They are not held back but
+// while the temporary file is made or put away (a fault while blocked would end the process
+// without the handler), and after the cleanup a fault goes on to the handler that was there
+// before, such as a sanitizer's, which reports it.
 constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL};
 
 bool is_fault(int sig) {
@@ -88,7 +89,11 @@ extern "C" void on_ending_signal(int sig, siginfo_t* info, void* context) {
     temp_path = nullptr;
   }
   if (void (*undo)() = undo_hook) undo();
-  if (is_fault(sig) && hand_on(sig, info, context)) {
+  // A fault signal sent by a process (kill, raise) is no fault of this one: it ends it as the
+  // other signals do. (A sanitizer's handler, met in its exit-time leak check, could even wait
+  // for ever.)
+  const bool raised_here = info != nullptr && info->si_code > 0;
+  if (is_fault(sig) && raised_here && hand_on(sig, info, context)) {
     errno = saved_errno;
     return;
   }

@@ -14,8 +14,9 @@ namespace declgen::host {
 // call `undo` (async-signal-safe work only; may be null), and then end the process by the same
 // signal, so that the shell and make see the usual status. A signal ignored when the program
 // started stays ignored, except SIGPIPE, which is set to its default action first; a signal whose
-// handler cannot be installed is left as it is. SIGSEGV, SIGBUS, SIGFPE and SIGILL go on, after
-// the cleanup, to the handler that was there before (a sanitizer's, say), if there was one.
+// handler cannot be installed is left as it is. SIGSEGV, SIGBUS, SIGFPE and SIGILL raised by a
+// fault of the process go on, after the cleanup, to the handler that was there before (a
+// sanitizer's, say), if there was one; sent by a process (kill), they end it as the others do.
 // Without this call a ReplacingFile works all the same, only a signal then leaves its temporary
 // file.
 void install_fatal_signal_handlers(void (*undo)() = nullptr);

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "app/translate.h"
+#include "host/replacing_file.h"
 #include "tests/robustness/util.h"
 
 namespace {
@@ -29,19 +30,6 @@ std::set<std::string> temporaries(const std::string& dir, const std::string& fil
     if (n.rfind("." + file + ".", 0) == 0) t.insert(n);
   }
   return t;
-}
-
-// Whether `sig`, sent from outside, ended the run: the process died of it or, in a sanitizer
-// build, for SIGSEGV, SIGBUS and SIGFPE, the sanitizer that the handler hands them on to reported
-// it and exited.
-bool ended_by(const RunResult& r, int sig) {
-  if (r.signal == sig) return true;
-#ifdef DECLGEN_SANITIZE
-  if (sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE) {
-    return r.signal == 0 && r.status != 0 && r.err.find("Sanitizer") != std::string::npos;
-  }
-#endif
-  return false;
 }
 
 // What the runs of a kill loop came to.
@@ -109,7 +97,7 @@ void kill_loop(const KillLoop& loop, int runs, int workers, Tally& tally) {
           tally.fault(run + "not started: " + r.why_not);
           continue;
         }
-        const bool killed = ended_by(r, sig);
+        const bool killed = r.signal == sig;
         if (!killed && r.signal != 0) tally.fault(run + "died of another signal");
         if (!killed && r.status != 0) tally.fault(run + "failed: " + r.err);
         if (!killed && !is_new) tally.fault(run + "completed without the new file");
@@ -275,9 +263,8 @@ bool kill_while_writing(const std::string& dir, RunOptions o, int sig, RunResult
 }
 
 // Every signal whose default action ends the process, sent while NAME.C is being written: the
-// old file stays, no temporary file is left, and the signal ends declgen. SIGSEGV, SIGBUS,
-// SIGFPE and SIGILL go on to the handler that was there before: in a sanitizer build, the
-// sanitizer's, which reports the signal and exits.
+// old file stays, no temporary file is left, and the signal ends declgen, SIGSEGV, SIGBUS,
+// SIGFPE and SIGILL too (sent by kill, they are no fault of declgen's; see RealFault).
 TEST(Signals, EveryEndingSignalWhileWriting) {
   const KillLoop loop = declgen_loop();
   robust::TempDir dir;
@@ -293,21 +280,42 @@ TEST(Signals, EveryEndingSignalWhileWriting) {
     ASSERT_TRUE(kill_while_writing(dir.path(), robust::in_dir(dir.path(), {"name"}), sig, r))
         << "the temporary file never grew";
     ASSERT_TRUE(r.started) << r.why_not;
-#ifdef DECLGEN_SANITIZE
-    const bool reported = r.err.find("Sanitizer") != std::string::npos;
-    if (sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE) {
-      EXPECT_TRUE(reported && r.status != 0)
-          << "status " << r.status << ", signal " << r.signal << ", stderr:\n"
-          << r.err;
-    } else {
-      EXPECT_EQ(r.signal, sig) << "status " << r.status << ", stderr:\n" << r.err;
-    }
-#else
     EXPECT_EQ(r.signal, sig) << "status " << r.status << ", stderr:\n" << r.err;
-#endif
     EXPECT_TRUE(robust::read_file(dir / "NAME.C") == loop.old_bytes) << "NAME.C changed";
     EXPECT_EQ(temporaries(dir.path(), "NAME.C"), std::set<std::string>{});
   }
+}
+
+// A real fault while a file is being written: the temporary file is removed, and the fault goes
+// on to the handler that was there before, in a sanitizer build the sanitizer's, which reports
+// it; else to the default action.
+TEST(Signals, RealFaultRemovesTheTemporaryFile) {
+  robust::TempDir dir, logs;
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    const rlimit no_core{0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
+    const int err = open((logs / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (err < 0 || dup2(err, STDERR_FILENO) < 0) _exit(3);
+    declgen::host::install_fatal_signal_handlers();
+    declgen::host::ReplacingFile file(dir / "OUT");
+    if (file.fd() < 0) _exit(3);
+    // Not null, which the undefined-behaviour sanitizer would catch first: a store to the first
+    // page, which no process has.
+    volatile std::uintptr_t address = 16;
+    *reinterpret_cast<volatile int*>(address) = 1;
+    _exit(4);
+  }
+  int ws = 0;
+  ASSERT_EQ(waitpid(pid, &ws, 0), pid);
+#ifdef DECLGEN_SANITIZE
+  EXPECT_TRUE(WIFEXITED(ws) && WEXITSTATUS(ws) != 3 && WEXITSTATUS(ws) != 4) << ws;
+  EXPECT_NE(robust::read_file(logs / "err").value_or("").find("SEGV"), std::string::npos);
+#else
+  EXPECT_TRUE(WIFSIGNALED(ws) && WTERMSIG(ws) == SIGSEGV) << ws;
+#endif
+  EXPECT_EQ(robust::list_dir(dir.path()), std::set<std::string>{});
 }
 
 // A signal ignored when declgen starts stays ignored (nohup's SIGHUP; SIGINT and SIGQUIT of a
