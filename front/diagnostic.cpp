@@ -35,12 +35,17 @@ void Diagnostics::sort_warnings() {
     }
     return true;
   };
+  // Which groups go, found before any is moved; then the rest moved, not copied: a source can
+  // have tens of thousands of warnings.
+  std::vector<bool> again(groups.size(), false);
+  for (std::size_t k = 1; k < groups.size(); ++k) again[k] = same(groups[k - 1], groups[k]);
   std::vector<Diagnostic> sorted;
   sorted.reserve(list_.size());
   for (std::size_t k = 0; k < groups.size(); ++k) {
-    const Group& g = groups[k];
-    if (k != 0 && same(groups[k - 1], g)) continue;
-    for (std::size_t i = g.begin; i < g.end; ++i) sorted.push_back(list_[i]);
+    if (again[k]) continue;
+    for (std::size_t i = groups[k].begin; i < groups[k].end; ++i) {
+      sorted.push_back(std::move(list_[i]));
+    }
   }
   list_.swap(sorted);
 }
@@ -190,14 +195,22 @@ Repeats limit_repeats(const Diagnostics& list, std::size_t limit) {
     std::size_t summary = 0;  // the index of its summary + 1, while its first left out is sought
   };
   std::unordered_map<std::string, Count> counts;
-  const auto key = [&](const Diagnostic& d) {
-    std::string k(1, static_cast<char>(d.warning));
-    k += d.subject;
-    return k;
+  // The count of a diagnostic's warning and subject; the last one found is looked at first, for
+  // the repeats of one name tend to come together.
+  const Diagnostic* last = nullptr;
+  Count* last_count = nullptr;
+  const auto count = [&](const Diagnostic& d) -> Count& {
+    if (last == nullptr || last->warning != d.warning || last->subject != d.subject) {
+      std::string k(1, static_cast<char>(d.warning));
+      k += d.subject;
+      last = &d;
+      last_count = &counts[k];
+    }
+    return *last_count;
   };
   bool any_over = false;
   for (std::size_t i = 0; i < list.size(); ++i) {
-    if (repeating(i)) any_over |= ++counts[key(list[i])].total > limit;
+    if (repeating(i)) any_over |= ++count(list[i]).total > limit;
   }
   if (!any_over) return r;
   r.hidden.assign(list.size(), false);
@@ -212,7 +225,7 @@ Repeats limit_repeats(const Diagnostics& list, std::size_t limit) {
     }
     hiding = false;
     if (!repeating(i)) continue;
-    Count& c = counts[key(list[i])];
+    Count& c = count(list[i]);
     ++c.seen;
     if (c.seen == limit && c.total > limit) {
       r.summaries.push_back({i, 0, c.total - c.seen});
