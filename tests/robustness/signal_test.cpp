@@ -140,6 +140,38 @@ constexpr int kOtherRuns = 120;
 const std::vector<int> kFaultSignals = {SIGTRAP, SIGSYS, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
 constexpr int kFaultRuns = 360;
 
+// In a sanitizer build the runtime catches SIGSEGV, SIGBUS and SIGFPE from its start, before the
+// tools' handlers are in place, and one sent while it sets itself up can leave it waiting for
+// ever on a lock of its own. For the loops that send them, the runs leave those signals to the
+// tools' handlers alone, which is what the loops are about.
+class FaultSignalsLeftToTheTools {
+ public:
+  FaultSignalsLeftToTheTools() {
+#ifdef DECLGEN_SANITIZE
+    const char* now = std::getenv("ASAN_OPTIONS");
+    if (now != nullptr) old_ = now;
+    std::string options = old_.value_or("");
+    if (!options.empty()) options += ':';
+    options += "handle_segv=0:handle_sigbus=0:handle_sigfpe=0";
+    setenv("ASAN_OPTIONS", options.c_str(), 1);
+#endif
+  }
+  ~FaultSignalsLeftToTheTools() {
+#ifdef DECLGEN_SANITIZE
+    if (old_) {
+      setenv("ASAN_OPTIONS", old_->c_str(), 1);
+    } else {
+      unsetenv("ASAN_OPTIONS");
+    }
+#endif
+  }
+  FaultSignalsLeftToTheTools(const FaultSignalsLeftToTheTools&) = delete;
+  FaultSignalsLeftToTheTools& operator=(const FaultSignalsLeftToTheTools&) = delete;
+
+ private:
+  std::optional<std::string> old_;
+};
+
 // Some 60 KB of source (a comment fills it up) and 9.6 MB of C.
 std::string large_source() {
   std::string names, flows, args;
@@ -192,6 +224,7 @@ TEST(Signals, DeclgenKilledByOtherEndingSignals) {
 }
 
 TEST(Signals, DeclgenKilledByFaultSignalsFromOutside) {
+  const FaultSignalsLeftToTheTools sanitizer_aside;
   KillLoop loop = declgen_loop();
   loop.signals = kFaultSignals;
   Tally tally;
@@ -234,6 +267,7 @@ TEST(Signals, DotlineDrawKilledByOtherEndingSignals) {
 }
 
 TEST(Signals, DotlineDrawKilledByFaultSignalsFromOutside) {
+  const FaultSignalsLeftToTheTools sanitizer_aside;
   KillLoop loop = dotline_draw_loop();
   loop.signals = kFaultSignals;
   Tally tally;

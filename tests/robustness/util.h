@@ -107,7 +107,7 @@ struct RunResult {
 
 // Starts `program` with the options; stdout and stderr go to pipes (which no file-size limit
 // touches) unless the options say otherwise, stdin is /dev/null. `on_started` runs in the parent
-// while the child runs.
+// once the child has become the program, while it runs.
 inline RunResult run(const std::string& program, const RunOptions& o,
                      const std::function<void(pid_t)>& on_started = {}) {
   RunResult r;
@@ -172,7 +172,18 @@ inline RunResult run(const std::string& program, const RunOptions& o,
     r.why_not = "fork failed";
     return r;
   }
-  if (on_started) on_started(pid);
+  // The report pipe closes at the exec (or says why there was none): only then is the child the
+  // program, which `on_started` may signal.
+  std::string why;
+  for (;;) {
+    char buf[512];
+    const ssize_t n = read(report[0], buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    why.append(buf, static_cast<std::size_t>(n));
+  }
+  close(report[0]);
+  if (on_started && why.empty()) on_started(pid);
   // Read both pipes to their ends.
   pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
   std::string* sinks[2] = {&r.out, &r.err};
@@ -198,11 +209,8 @@ inline RunResult run(const std::string& program, const RunOptions& o,
   int ws = 0;
   while (waitpid(pid, &ws, 0) < 0 && errno == EINTR) {
   }
-  char why[512];
-  const ssize_t n = read(report[0], why, sizeof why);
-  close(report[0]);
-  if (n > 0) {
-    r.why_not.assign(why, static_cast<std::size_t>(n));
+  if (!why.empty()) {
+    r.why_not = why;
     return r;
   }
   r.started = true;
