@@ -19,6 +19,7 @@
 #include "dotline.h"
 #include "dotline/hardware.hpp"
 #include "host/replacing_file.h"
+#include "host/streams.h"
 #include "picture.hpp"
 #include "script.hpp"
 
@@ -107,17 +108,19 @@ int run(int argc, char** argv) {
   if (end.how == dotline::draw::ScriptEnd::kReadError) return fail(end.report);
   if (fd != STDIN_FILENO) close(fd);
 
+  if (pixels) {
+    dotline::draw::list_pixels(dotline::hardware(), dotline::draw::video_mode(),
+                               DotlineBytesPerRow(), std::cout);
+  }
+  // The trace and the pixel list are out before the picture: when they cannot be written, the
+  // status is 2 and an existing picture stays.
+  if (const int status = finish(); status != 0) return status;
   if (png_path) {
-    std::cout.flush();
     if (const int err = DotlineDisplayWritePng(png_path->c_str())) {
       if (err == ENOMEM) return fail("out of memory");
       const std::string what = *png_path == "-" ? "standard output" : *png_path;
       return fail("cannot write " + what + ": " + std::strerror(err));
     }
-  }
-  if (pixels) {
-    dotline::draw::list_pixels(dotline::hardware(), dotline::draw::video_mode(),
-                               DotlineBytesPerRow(), std::cout);
   }
   if (!png_path && !pixels) {
     // Not an error: a way to check a script. But a run that shows nothing says so.
@@ -131,6 +134,7 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  declgen::host::hold_standard_descriptors();
   declgen::host::install_fatal_signal_handlers();
   try {
     return run(argc, argv);
