@@ -71,8 +71,8 @@ const FactDb* Translation::facts() const {
   return state_ != nullptr && state_->asserted ? &state_->db : nullptr;
 }
 
-std::string Translation::diagnostic(std::string_view path) const {
-  return render(path, text(), diagnostics_);
+std::string Translation::diagnostic(std::string_view path, std::size_t repeat_limit) const {
+  return render(path, text(), diagnostics_, repeat_limit);
 }
 
 namespace {
