@@ -372,9 +372,23 @@ void Server::publish(Document& doc) {
                                   " bytes: declgen reads files shorter than " +
                                   std::to_string(kMaxSourceBytes) + " bytes"));
   } else {
-    // A note belongs to the warning before it.
+    // As declgen shows them: of one warning about one name, the first few, and a note for the
+    // rest. A note belongs to the warning before it.
+    const Diagnostics& all = doc.translation().diagnostics();
+    const Repeats repeats = limit_repeats(all, kRepeatLimit);
+    std::vector<Diagnostic> shown;
+    std::size_t next_summary = 0;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      if (!repeats.shown(i)) continue;
+      shown.push_back(all[i]);
+      if (next_summary < repeats.summaries.size() && repeats.summaries[next_summary].after == i) {
+        const Repeats::Summary& r = repeats.summaries[next_summary++];
+        shown.push_back(
+            {Severity::note, all[r.first].offset, Repeats::note(r.more, all[r.first].subject)});
+      }
+    }
     std::optional<std::size_t> owner_at;
-    for (const Diagnostic& d : doc.translation().diagnostics()) {
+    for (const Diagnostic& d : shown) {
       const std::uint32_t length = doc.token_length(d.offset);
       std::string message = to_utf8(d.message);
       if (d.severity == Severity::note && owner_at) {

@@ -356,3 +356,23 @@ TEST(Documents, MemoryGrowsWithDocumentsNotWithChanges) {
 }
 
 }  // namespace
+
+namespace {
+
+// As on standard error, only the first few uses of one undeclared name are shown, and a note
+// counts the rest.
+TEST(Diagnostics, RepeatsOfOneNameAreSummedUp) {
+  Client c(DECLGEN_LSP_BIN);
+  c.initialize({{"textDocument", {{"publishDiagnostics", {{"relatedInformation", true}}}}}});
+  std::string text = "domains\n";
+  for (int i = 0; i < 6; ++i) text += "  d" + std::to_string(i) + " = f(reel)\n";
+  expect_like(R"({"params": {"diagnostics": [
+                   {"range": {"start": {"line": 1, "character": 9}}},
+                   {"range": {"start": {"line": 2, "character": 9}}},
+                   {"range": {"start": {"line": 3, "character": 9}},
+                    "relatedInformation": [{"message": "3 more uses of 'reel' not shown",
+                      "location": {"range": {"start": {"line": 4, "character": 9}}}}]}]}})",
+              c.open(kUri, text));
+}
+
+}  // namespace
