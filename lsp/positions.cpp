@@ -48,9 +48,16 @@ Position TextMap::position(std::uint32_t offset) const {
   offset = std::min(offset, size());
   const auto it = std::upper_bound(line_starts_.begin(), line_starts_.end(), offset);
   const auto line = static_cast<std::size_t>(it - line_starts_.begin()) - 1;
+  std::uint32_t from = line_starts_[line];
   std::uint32_t character = 0;
-  for (std::uint32_t i = line_starts_[line]; i < offset; ++i) character += units(i);
-  return {static_cast<std::uint32_t>(line), character};
+  if (last_.line == line && last_offset_ >= from && last_offset_ <= offset) {
+    from = last_offset_;
+    character = last_.character;
+  }
+  for (std::uint32_t i = from; i < offset; ++i) character += units(i);
+  last_offset_ = offset;
+  last_ = {static_cast<std::uint32_t>(line), character};
+  return last_;
 }
 
 std::uint32_t TextMap::offset(Position p) const {

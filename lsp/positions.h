@@ -47,6 +47,10 @@ class TextMap {
   std::vector<Unmappable> unmappable_;
   std::vector<std::uint32_t> line_starts_;
   Encoding encoding_;
+  // The last position found: the diagnostics of a text come in source order, so that on a long
+  // line the count goes on from there instead of from the line's start.
+  mutable std::uint32_t last_offset_ = 0;
+  mutable Position last_;
 };
 
 }  // namespace declgen::lsp
