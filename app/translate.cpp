@@ -108,7 +108,7 @@ Outcome Translation::prepare(std::string bytes, const TranslateOptions& options)
   screen_ = "\n--->SCAN";
   scan_ = scan(s.text, s.symbols, s.tokens);
   if (!scan_.ok()) {
-    diagnostics_.error(scan_.offset, std::string(lexical_message(scan_.error)));
+    describe_lexical_error(scan_, s.text, diagnostics_);
     return Outcome::lexical_error;
   }
 
@@ -116,9 +116,7 @@ Outcome Translation::prepare(std::string bytes, const TranslateOptions& options)
   s.tree = parse(s.tokens, s.errors, s.arena, &s.domain_uses);
   if (!s.tree) {
     report_syntax_error(s.errors, screen_);
-    if (s.errors.has()) {
-      diagnostics_.error(s.errors.offset(), std::string(s.errors.furthest_message()));
-    }
+    describe_syntax_error(s.errors, s.tokens, s.text, diagnostics_);
     return Outcome::syntax_error;
   }
 
