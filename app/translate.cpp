@@ -127,6 +127,8 @@ Outcome Translation::prepare(std::string bytes, const TranslateOptions& options)
   settle_standard_domains(s.db);
 
   check_declarations(*s.tree, s.domain_uses, s.db, diagnostics_);
+  check_passed_over(*s.tree, s.db, s.text, s.tokens.empty() ? kNoOffset : s.tokens.end()[-1].offset,
+                    diagnostics_);
   check_c_names(s.db, s.arena, diagnostics_);
   diagnostics_.sort_warnings();
 

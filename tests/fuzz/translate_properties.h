@@ -389,8 +389,8 @@ inline std::optional<std::string> token_at(std::string_view text, std::size_t of
   return w;
 }
 
-// Every warning and note points at a token and quotes its text first; the warnings stand in
-// source order, a note after a warning; `errors` errors (0 or 1) end the list.
+// Every warning and note points at a token and quotes its text (a warning first); the warnings
+// stand in source order, a note after a warning; `errors` errors (0 or 1) end the list.
 inline std::string check_warnings(std::string_view text, const Diagnostics& list,
                                   std::size_t errors) {
   std::size_t count = 0;
@@ -411,8 +411,11 @@ inline std::string check_warnings(std::string_view text, const Diagnostics& list
     }
     const std::optional<std::string> token = token_at(text, d.offset);
     if (!token) return "a warning or note that points at no name: " + d.message;
-    if (!starts_with(d.message, "'" + *token + "'")) {
-      return "a warning or note that does not quote its token first: " + d.message;
+    // A note may say something of it first ("did you mean 'shape'?"), but quotes it too.
+    const std::string quote = "'" + *token + "'";
+    if (d.severity == Severity::note ? d.message.find(quote) == std::string::npos
+                                     : !starts_with(d.message, quote)) {
+      return "a warning or note that does not quote its token (a warning first): " + d.message;
     }
   }
   if (count != errors) return "a wrong number of errors among the diagnostics";
