@@ -388,8 +388,19 @@ void describe_syntax_error(const ErrorRecord& record, const Tokens& tokens, std:
     return optional_step(e.what) || e.what == Expect::end || e.what == Expect::section ||
            e.what == Expect::domain_decl || e.what == Expect::pred_decl;
   });
+  // A list whose ")" is missing at the end: the steps that gave up on it earlier, at a token
+  // inside it, expected a ")" there, but the news is that the text ends before one.
+  const Expectation end = record.at_end();
+  const bool closer = end.what == Expect::args_close || end.what == Expect::params_close ||
+                      end.what == Expect::flow_close;
+  const bool list_left_open =
+      closer && std::any_of(set.begin(), set.end(), [&](const Expectation& e) {
+        return e.context == end.context &&
+               (e.what == Expect::args_close || e.what == Expect::params_close ||
+                e.what == Expect::flow_close);
+      });
   std::string message;
-  if (between && f + 1 == p.size() && record.at_end().what != Expect::none) {
+  if (list_left_open || (between && f + 1 == p.size() && end.what != Expect::none)) {
     message = expected_found({phrase(p, record.at_end(), p.size())}, "end of file");
   } else {
     if (phrases.size() == 1 && phrases[0].what == "a section keyword") {
@@ -398,7 +409,7 @@ void describe_syntax_error(const ErrorRecord& record, const Tokens& tokens, std:
     message = expected_found(phrases, p.found(f));
   }
   out.error(record.offset(), std::move(message));
-  hints(p, set, f, out, record.at_end());
+  hints(p, set, f, out, list_left_open ? Expectation{} : end);
 }
 
 void describe_lexical_error(const ScanResult& scan, std::string_view text, Diagnostics& out) {
@@ -433,11 +444,14 @@ void describe_lexical_error(const ScanResult& scan, std::string_view text, Diagn
       return;
     }
     case LexError::comment_not_closed: {
-      // The comments still open at the end, outermost first, as the scanner nests them.
+      // The comments still open at the end, outermost first, as the scanner nests them; and the
+      // first one opened inside another.
       std::vector<std::size_t> open;
+      std::size_t nested = std::string_view::npos;
       for (std::size_t i = at; i < text.size();) {
         const char next = i + 1 < text.size() ? text[i + 1] : '\0';
         if (text[i] == '/' && next == '*') {
+          if (!open.empty() && nested == std::string_view::npos) nested = i;
           open.push_back(i);
           i += 2;
         } else if (text[i] == '*' && next == '/' && !open.empty()) {
@@ -449,6 +463,12 @@ void describe_lexical_error(const ScanResult& scan, std::string_view text, Diagn
       }
       if (open.size() <= 1) {
         out.error(scan.offset, "comment left open: no '*/' closes it before the end of the file");
+        // "/* a /* b */" reads as closed to a C programmer.
+        if (nested != std::string_view::npos) {
+          out.note(static_cast<std::uint32_t>(nested),
+                   "comments nest: this '/*' opens a comment inside the other, and the first "
+                   "'*/' after it closes only the inner one");
+        }
         return;
       }
       out.error(scan.offset,
