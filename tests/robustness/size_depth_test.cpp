@@ -374,11 +374,15 @@ TEST_F(Driver, AnOpenCommentNested10000DeepEndsWithStatus1) {
   ASSERT_TRUE(r.started) << r.why_not;
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "\n--->SCAN");
-  // The comments nested in it are closed: only the outermost is left open.
+  // The comments nested in it are closed: only the outermost is left open, and the note points
+  // at the first comment nested in it.
   EXPECT_EQ(r.err,
             "DEEP.PRO:1:1: error: comment left open: no '*/' closes it before the end of the "
             "file\n" +
-                text + "\n^\n");
+                text +
+                "\n^\nDEEP.PRO:1:3: note: comments nest: this '/*' opens a comment inside the "
+                "other, and the first '*/' after it closes only the inner one\n" +
+                text + "\n  ^\n");
   EXPECT_EQ(robust::list_dir(dir.path()), std::set<std::string>{"DEEP.PRO"});
 }
 
