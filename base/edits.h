@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace declgen {
@@ -22,8 +24,9 @@ inline std::size_t edit_distance(std::string_view a, std::string_view b, std::si
   if (gap > limit) return over;
   // Two rows of the table, indexed by the position in b. Each row is computed in its band only,
   // with `over` just outside it, which is all the next row reads.
-  std::array<std::size_t, kMaxEditName + 2> one{};
-  std::array<std::size_t, kMaxEditName + 2> two{};
+  // Not cleared: every entry read has been written (the band moves by one a row).
+  std::array<std::size_t, kMaxEditName + 2> one;
+  std::array<std::size_t, kMaxEditName + 2> two;
   std::size_t* row = one.data();
   std::size_t* next = two.data();
   for (std::size_t j = 0; j <= b.size(); ++j) row[j] = std::min(j, over);
@@ -43,6 +46,20 @@ inline std::size_t edit_distance(std::string_view a, std::string_view b, std::si
     std::swap(row, next);
   }
   return std::min(row[b.size()], over);
+}
+
+// The bytes of a name as a set of 64 bins, for a quick test before edit_distance: one edit adds
+// at most one bin to the set and takes at most one away, so two names whose sets differ in more
+// than k bins either way are more than k edits apart.
+inline std::uint64_t byte_bins(std::string_view s) {
+  std::uint64_t bins = 0;
+  for (const char c : s) bins |= std::uint64_t{1} << (static_cast<unsigned char>(c) & 63);
+  return bins;
+}
+
+inline bool bins_within(std::uint64_t a, std::uint64_t b, std::size_t limit) {
+  return static_cast<std::size_t>(std::popcount(a & ~b)) <= limit &&
+         static_cast<std::size_t>(std::popcount(b & ~a)) <= limit;
 }
 
 }  // namespace declgen

@@ -63,24 +63,32 @@ class Suggestions {
 
   Found near(std::string_view used) {
     if (!gathered_) gather();
+    const std::uint64_t bins = byte_bins(used);
     Found best;
     std::size_t best_edits = kEdits + 1;
-    const auto consider = [&](std::string_view candidate, std::uint32_t offset) {
-      const std::size_t edits = edit_distance(used, candidate, kEdits);
-      if (edits < best_edits) {
-        best_edits = edits;
-        best = {candidate, offset};
-      }
-    };
-    // In the order of the ties: a later candidate wins only with fewer edits.
-    for (const Ident& d : declared_) consider(d.text(), d.offset);
-    for (const auto& d : kStandardDomains) consider(d.name, kNoOffset);
+    // In the order of the ties: a later candidate wins only with fewer edits, so one edit away
+    // (none is no candidate: the name is not declared) ends the search.
+    for (const Candidate& c : candidates_) {
+      if (!bins_within(bins, c.bins, best_edits - 1)) continue;
+      const std::size_t edits = edit_distance(used, c.name, best_edits - 1);
+      if (edits >= best_edits) continue;
+      best_edits = edits;
+      best = {c.name, c.offset};
+      if (edits <= 1) break;
+    }
     return best;
   }
 
  private:
   static constexpr std::size_t kEdits = 2;
 
+  struct Candidate {
+    std::string_view name;
+    std::uint32_t offset;  // kNoOffset for a standard domain
+    std::uint64_t bins;
+  };
+
+  // The declared domains in the order of their first declarations, then the standard ones.
   void gather() {
     gathered_ = true;
     std::vector<bool> seen(db_.name_count(), false);
@@ -89,13 +97,16 @@ class Suggestions {
       // The declarations of the source that a name token makes (not the dbasedom of a keyword).
       if (f.origin.offset == kNoOffset || f.origin.keyword || seen[f.name.id()]) continue;
       seen[f.name.id()] = true;
-      declared_.push_back({f.name, f.origin.offset});
+      candidates_.push_back({f.name.text(), f.origin.offset, byte_bins(f.name.text())});
+    }
+    for (const auto& d : kStandardDomains) {
+      candidates_.push_back({d.name, kNoOffset, byte_bins(d.name)});
     }
   }
 
   const FactDb& db_;
   bool gathered_ = false;
-  std::vector<Ident> declared_;
+  std::vector<Candidate> candidates_;
 };
 
 void check_undeclared(const DeclSections& sections, const DomainUses& uses, const FactDb& db,
