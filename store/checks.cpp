@@ -1,5 +1,6 @@
 #include "store/checks.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -283,6 +284,10 @@ void check_functors_not_domains(const DeclSections& sections, const FactDb& db,
       const std::size_t after = text.find_first_not_of(" \t\r\n", f.offset + f.size());
       if (after != std::string_view::npos && text[after] == '(') continue;
       const std::string name(f.text());
+      // "tree = tree" declares nothing a synonym could mean.
+      if (std::any_of(d.names.begin(), d.names.end(), [&](const Ident& n) { return n == name; })) {
+        continue;
+      }
       std::uint32_t declared = kNoOffset;
       for (const DomFact& fact : db.doms(f.name)) {
         if (fact.origin.offset != kNoOffset && !fact.origin.keyword) {
