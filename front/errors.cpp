@@ -316,9 +316,31 @@ void hints(const Place& p, std::span<const Expectation> set, std::size_t f, Diag
       note(k, "a flow pattern is written in brackets: '- " + pattern_from(p, k) + "'");
     }
   }
-  // An external name in single quotes.
-  if (has(set, Expect::ext_string) && found == Kind::nill && byte == '\'') {
-    note(f, "an external name is written in double quotes");
+  // An external name in single quotes, or in none.
+  if (has(set, Expect::ext_string) &&
+      (found == Kind::id || (found == Kind::nill && byte == '\''))) {
+    const std::size_t name = found == Kind::id ? f : f + 1;
+    note(f, "an external name is written in double quotes, as in 'as \"" +
+                std::string(p.is(name, Kind::id) ? p.source(name) : "_name") + "\"'");
+  }
+  // Prolog's lists and variables: "integer[]", "circle(Real X)".
+  if (found == Kind::nill && byte == '[' && f > 0 && p.is(f - 1, Kind::id) &&
+      p[f - 1].offset + p.source(f - 1).size() == p[f].offset && has(set, Expect::domain_decl)) {
+    note(f, "a list domain is written with '*': '" + std::string(p.source(f - 1)) + "*'");
+  }
+  if (found == Kind::id && f > 0 && p.is(f - 1, Kind::id) &&
+      (has(set, Expect::params_close) || has(set, Expect::args_close))) {
+    note(f, "a list of domains names no variables, and its domains are separated by ',': " +
+                p.quote(f) + " follows " + p.quote(f - 1) + " without one");
+  }
+  // A global predicate in a local section, or declarations separated as clauses are.
+  if (found == Kind::minus && has(set, Expect::pred_decl)) {
+    note(f,
+         "flow patterns and a language belong to the predicates of a 'global predicates' "
+         "section");
+  }
+  if (found == Kind::or_ && has(set, Expect::pred_decl)) {
+    note(f, "declarations are not separated by ';': remove it");
   }
   // A byte outside ASCII where a name is: a file in UTF-8, most likely.
   if (found == Kind::nill && byte >= 0x80) {
@@ -399,9 +421,13 @@ void describe_syntax_error(const ErrorRecord& record, const Tokens& tokens, std:
                (e.what == Expect::args_close || e.what == Expect::params_close ||
                 e.what == Expect::flow_close);
       });
+  // Where only optional steps failed at the furthest token, the alternative that failed went on
+  // to the end of the text ("circle(real); square(real);" at the end).
+  const bool end_is_news =
+      list_left_open || (end.what != Expect::none && (!required || (between && f + 1 == p.size())));
   std::string message;
-  if (list_left_open || (between && f + 1 == p.size() && end.what != Expect::none)) {
-    message = expected_found({phrase(p, record.at_end(), p.size())}, "end of file");
+  if (end_is_news) {
+    message = expected_found({phrase(p, end, p.size())}, "end of file");
   } else {
     if (phrases.size() == 1 && phrases[0].what == "a section keyword") {
       phrases[0].what = "a section keyword ('domains', 'predicates', 'database' or 'global')";
@@ -409,7 +435,10 @@ void describe_syntax_error(const ErrorRecord& record, const Tokens& tokens, std:
     message = expected_found(phrases, p.found(f));
   }
   out.error(record.offset(), std::move(message));
-  hints(p, set, f, out, list_left_open ? Expectation{} : end);
+  if (end_is_news && f + 1 < p.size()) {
+    out.note(p[p.size() - 1].offset, "the text ends after " + p.quote(p.size() - 1));
+  }
+  hints(p, set, f, out, end_is_news ? Expectation{} : end);
 }
 
 void describe_lexical_error(const ScanResult& scan, std::string_view text, Diagnostics& out) {
