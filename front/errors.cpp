@@ -432,7 +432,9 @@ void describe_syntax_error(const ErrorRecord& record, const Tokens& tokens, std:
     if (phrases.size() == 1 && phrases[0].what == "a section keyword") {
       phrases[0].what = "a section keyword ('domains', 'predicates', 'database' or 'global')";
     }
-    message = expected_found(phrases, p.found(f));
+    // An entry made without saying what it expected keeps the screen's words.
+    message = phrases.empty() ? std::string(record.furthest_message())
+                              : expected_found(phrases, p.found(f));
   }
   out.error(record.offset(), std::move(message));
   if (end_is_news && f + 1 < p.size()) {
