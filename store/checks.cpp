@@ -136,8 +136,9 @@ void check_undeclared(const DeclSections& sections, const DomainUses& uses, cons
     if (!s.name.empty() && s.offset == kNoOffset) {
       message += "; did you mean the standard domain " + quoted(s.name) + "?";
     }
-    if (out.warning(Warning::undeclared_domain, n.offset, std::move(message)) && !s.name.empty() &&
-        s.offset != kNoOffset) {
+    if (out.warning(Warning::undeclared_domain, n.offset, std::move(message),
+                    std::string(n.text())) &&
+        !s.name.empty() && s.offset != kNoOffset) {
       out.note(s.offset, "did you mean " + quoted(s.name) + "?");
     }
   });

@@ -375,14 +375,16 @@ TEST_F(Driver, AnOpenCommentNested10000DeepEndsWithStatus1) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "\n--->SCAN");
   // The comments nested in it are closed: only the outermost is left open, and the note points
-  // at the first comment nested in it.
+  // at the first comment nested in it. The line of 40,000 bytes is shown as its first 117 and
+  // "...".
+  const std::string shown = text.substr(0, 117) + "...\n";
   EXPECT_EQ(r.err,
             "DEEP.PRO:1:1: error: comment left open: no '*/' closes it before the end of the "
             "file\n" +
-                text +
-                "\n^\nDEEP.PRO:1:3: note: comments nest: this '/*' opens a comment inside the "
+                shown +
+                "^\nDEEP.PRO:1:3: note: comments nest: this '/*' opens a comment inside the "
                 "other, and the first '*/' after it closes only the inner one\n" +
-                text + "\n  ^\n");
+                shown + "  ^\n");
   EXPECT_EQ(robust::list_dir(dir.path()), std::set<std::string>{"DEEP.PRO"});
 }
 
