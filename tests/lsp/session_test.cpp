@@ -200,7 +200,7 @@ TEST(Positions, BothEncodingsAndCharactersCodePage437Lacks) {
                     "message": "~(U+1F600) is not in code page 437"},
                    {"severity": 2, "range": )" +
                     r(1, e.reel, e.reel + 4) + R"(,
-                    "message": "'reel' is used as a domain, but is neither declared nor a standard domain"}]}})",
+                    "message": "'reel' is used as a domain, but is neither declared nor a standard domain; did you mean the standard domain 'real'?"}]}})",
                 diagnostics);
     expect_like(R"({"result": {"range": )" + r(1, e.reel, e.reel + 4) + "}}",
                 hover_at(c, 1, e.reel + 1));

@@ -38,7 +38,8 @@ local d = diagnostics[1]
 check(d.lnum == 2 and d.col == 32 and d.end_col == 36,
       'the diagnostic is not on "reel" of line 3: ' .. vim.inspect(d))
 check(d.severity == vim.diagnostic.severity.WARN, 'not a warning: ' .. vim.inspect(d))
-check(d.message == "'reel' is used as a domain, but is neither declared nor a standard domain",
+check(d.message == "'reel' is used as a domain, but is neither declared nor a standard domain; " ..
+                  "did you mean the standard domain 'real'?",
       'message: ' .. d.message)
 
 local response = client.request_sync('textDocument/hover', {
