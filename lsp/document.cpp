@@ -13,7 +13,9 @@ namespace {
 // "file:///src/shapes.pro" gives "SHAPES.C", as declgen composes it.
 std::string c_name_of(std::string_view uri) {
   std::string_view name = uri;
-  if (const std::size_t slash = name.find_last_of('/'); slash != std::string_view::npos) {
+  // The last part of the path; of a URI without one ("untitled:Untitled-1"), what follows the
+  // scheme.
+  if (const std::size_t slash = name.find_last_of("/:"); slash != std::string_view::npos) {
     name.remove_prefix(slash + 1);
   }
   if (const std::size_t dot = name.find('.'); dot != std::string_view::npos) {
