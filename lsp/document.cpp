@@ -137,14 +137,32 @@ Document::Document(std::string_view uri, std::int64_t version, std::string_view 
 void Document::update(std::int64_t version, std::string_view utf8, bool translate) {
   version_ = version;
   map_ = TextMap(encode_cp437(utf8), encoding_);
-  occurrences_.clear();
-  sections_.clear();
+  release_translation();
+  if (translate) this->translate();
+}
+
+void Document::release_translation() {
+  // Their memory too, not only their elements.
+  std::vector<Occurrence>().swap(occurrences_);
+  std::vector<SectionSpan>().swap(sections_);
   c_text_.reset();
-  if (too_large() || !translate) {
-    translation_.prepare(std::string());
+  // The new translation takes the old one's place, not beside it: the old one goes first.
+  translation_.reset();
+}
+
+void Document::ensure_translated() {
+  if (!translated()) translate();
+}
+
+void Document::translate() {
+  release_translation();
+  translation_ = std::make_unique<Translation>();
+  // A text too large for declgen is not translated: the translation stays empty.
+  if (too_large()) {
+    translation_->prepare(std::string());
     return;
   }
-  translation_.prepare(map_.bytes(), options_);
+  translation_->prepare(map_.bytes(), options_);
   analyse();
 }
 
@@ -167,7 +185,7 @@ std::string Document::utf8(std::uint32_t from, std::uint32_t to) const {
 }
 
 std::uint32_t Document::token_length(std::uint32_t offset) const {
-  const Tokens& tokens = translation_.tokens();
+  const Tokens& tokens = translation_->tokens();
   const Token* it = std::lower_bound(tokens.begin(), tokens.end(), offset,
                                      [](const Token& t, std::uint32_t o) { return t.offset < o; });
   if (it != tokens.end() && it->offset == offset) {
@@ -204,7 +222,7 @@ std::uint32_t Document::token_length(std::uint32_t offset) const {
 void Document::analyse() {
   // The sections as the tokens show them: each starts at "global" or at a section word that
   // does not follow "global".
-  const Tokens& tokens = translation_.tokens();
+  const Tokens& tokens = translation_->tokens();
   std::vector<SectionSpan> spans;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const Kind k = tokens[i].kind;
@@ -226,7 +244,7 @@ void Document::analyse() {
         tokens[tokens.size() - 1].offset + token_length(tokens[tokens.size() - 1].offset);
   }
 
-  const DeclSections* tree = translation_.tree();
+  const DeclSections* tree = translation_->tree();
   if (tree == nullptr) return;
   if (spans.size() == tree->size()) {
     for (std::size_t i = 0; i < spans.size(); ++i) spans[i].section = &(*tree)[i];
@@ -276,9 +294,9 @@ const Occurrence* Document::occurrence_at(std::uint32_t offset) const {
 const std::string& Document::c_text() {
   if (!c_text_) {
     c_text_.emplace();
-    if (translation_.facts() != nullptr && translation_.diagnostics().error() == nullptr) {
+    if (translation_->facts() != nullptr && translation_->diagnostics().error() == nullptr) {
       StringSink sink;
-      translation_.generate(sink);
+      translation_->generate(sink);
       *c_text_ = std::move(sink.text());
     }
   }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -52,12 +53,22 @@ class Document {
   // right away); then only the text and its positions are there.
   void update(std::int64_t version, std::string_view utf8, bool translate = true);
 
+  // A document keeps its text; its translation, and what is made of it, can be let go and made
+  // again from the text when it is next needed (ensure_translated), so that many open documents
+  // hold many texts but only a few translations.
+  bool translated() const { return translation_ != nullptr; }
+  void ensure_translated();
+  void release_translation();
+  // When it was last used, for the server's choice of the translations to let go.
+  std::uint64_t last_used = 0;
+
   const std::string& uri() const { return uri_; }
   std::int64_t version() const { return version_; }
   const TextMap& map() const { return map_; }
   // Whether the text is too large for declgen (65,520 bytes or more); nothing is translated then.
   bool too_large() const { return map_.size() >= kMaxSourceBytes; }
-  const Translation& translation() const { return translation_; }
+  // Only while translated().
+  const Translation& translation() const { return *translation_; }
   // The name of the C file declgen would write for it: the file name's stem, upper case, ".C".
   const std::string& c_name() const { return c_name_; }
 
@@ -77,6 +88,7 @@ class Document {
   const std::string& c_text();
 
  private:
+  void translate();
   void analyse();
 
   std::string uri_;
@@ -85,7 +97,7 @@ class Document {
   const TranslateOptions& options_;
   std::string c_name_;
   TextMap map_;
-  Translation translation_;
+  std::unique_ptr<Translation> translation_;
   std::vector<Occurrence> occurrences_;
   std::vector<SectionSpan> sections_;
   std::optional<std::string> c_text_;

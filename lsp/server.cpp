@@ -179,6 +179,18 @@ void Server::handle(std::string_view body) {
   } else {
     notification(name, params);
   }
+  keep_translations();
+}
+
+void Server::keep_translations() {
+  std::vector<Document*> kept;
+  for (auto& [uri, doc] : documents_) {
+    if (doc->translated()) kept.push_back(doc.get());
+  }
+  if (kept.size() <= kKeptTranslations) return;
+  std::sort(kept.begin(), kept.end(),
+            [](const Document* a, const Document* b) { return a->last_used > b->last_used; });
+  for (std::size_t i = kKeptTranslations; i < kept.size(); ++i) kept[i]->release_translation();
 }
 
 void Server::request(const json& id, const std::string& method, const json& params) {
@@ -278,11 +290,18 @@ json Server::initialize(const json& params) {
           {"serverInfo", {{"name", "declgen-lsp"}, {"version", version_}}}};
 }
 
-Document& Server::document(const json& params) {
+Document& Server::open_document(const json& params) {
   const std::string uri = uri_of(params);
   const auto it = documents_.find(uri);
   if (it == documents_.end()) fail(error_code::invalid_params, "the document is not open: " + uri);
   return *it->second;
+}
+
+Document& Server::document(const json& params) {
+  Document& doc = open_document(params);
+  doc.ensure_translated();
+  touch(doc);
+  return doc;
 }
 
 std::pair<Document*, std::uint32_t> Server::at(const json& params) {
@@ -313,7 +332,7 @@ void Server::did_open(const json& params) {
 }
 
 void Server::did_change(const json& params) {
-  Document& doc = document(params);
+  Document& doc = open_document(params);
   const json& changes = member(params, "contentChanges");
   if (!changes.is_array()) fail(error_code::invalid_params, "contentChanges is not an array");
   const json& v = path(params, {"textDocument", "version"});
@@ -350,6 +369,8 @@ void Server::did_close(const json& params) {
 }
 
 void Server::publish(Document& doc) {
+  doc.ensure_translated();
+  touch(doc);
   json list = json::array();
   const auto diagnostic = [&](std::uint32_t offset, std::uint32_t length, int severity,
                               std::string message) {

@@ -33,6 +33,11 @@ class Server {
 
   std::size_t open_documents() const { return documents_.size(); }
 
+  // The most documents that keep their translation between messages; the others keep their
+  // text, and are translated again when a request needs them (a millisecond or two for the
+  // largest).
+  static constexpr std::size_t kKeptTranslations = 8;
+
  private:
   void request(const json& id, const std::string& method, const json& params);
   void notification(const std::string& method, const json& params);
@@ -50,7 +55,13 @@ class Server {
   json rename(const json& params);
 
   void publish(Document& doc);
-  // The document a request names; an InvalidParams error when it is not open.
+  // Marks `doc` used now.
+  void touch(Document& doc) { doc.last_used = ++clock_; }
+  // Lets the translations of the documents used longest ago go, down to kKeptTranslations.
+  void keep_translations();
+  // The document a message names; an InvalidParams error when it is not open.
+  Document& open_document(const json& params);
+  // The same, translated, for a request, and marked used.
   Document& document(const json& params);
   // The document and the byte offset of the request's position.
   std::pair<Document*, std::uint32_t> at(const json& params);
@@ -72,6 +83,7 @@ class Server {
   bool markdown_ = false;
   bool related_information_ = false;
   TranslateOptions options_;
+  std::uint64_t clock_ = 0;
   std::map<std::string, std::unique_ptr<Document>, std::less<>> documents_;
 };
 

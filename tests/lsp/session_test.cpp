@@ -318,10 +318,11 @@ long resident_kb(pid_t pid) {
   return -1;
 }
 
-// Each document holds one text and one translation: memory grows with the documents open, not
-// with the changes made to them. (Not under the sanitizers, whose quarantine keeps what is
-// freed.)
-TEST(Documents, MemoryGrowsWithDocumentsNotWithChanges) {
+// Each open document holds its text; only the few used last keep their translation too, and
+// the others are translated again when a request needs them. So memory grows by a text for each
+// document more, and not with the changes made. (Not under the sanitizers, whose quarantine
+// keeps what is freed.)
+TEST(Documents, MemoryGrowsByTextsNotTranslations) {
 #ifdef DECLGEN_SANITIZE
   GTEST_SKIP() << "the sanitizers keep freed memory";
 #endif
@@ -333,26 +334,37 @@ TEST(Documents, MemoryGrowsWithDocumentsNotWithChanges) {
   ASSERT_LT(text.size(), 65520u);
   Client c(DECLGEN_LSP_BIN);
   c.initialize();
-  constexpr int kDocuments = 20;
   const auto uri = [](int i) { return "file:///m/D" + std::to_string(i) + ".PRO"; };
-  for (int i = 0; i < kDocuments; ++i) c.open(uri(i), text);
-  long opened = 0;
-  for (int round = 0; round < 10; ++round) {
-    if (round == 1) opened = resident_kb(c.pid());  // every text, translation and C text made once
-    for (int i = 0; i < kDocuments; ++i) {
+  const auto hover = [&](int i) {
+    // A hover makes the C text too.
+    return c.request("textDocument/hover", {{"textDocument", {{"uri", uri(i)}}},
+                                            {"position", {{"line", 1}, {"character", 3}}}});
+  };
+  const auto open = [&](int from, int to) {
+    for (int i = from; i < to; ++i) {
+      c.open(uri(i), text);
+      hover(i);
+    }
+  };
+  open(0, 10);
+  const long ten = resident_kb(c.pid());
+  open(10, 40);
+  const long forty = resident_kb(c.pid());
+  EXPECT_LT(forty - ten, 30 * 200) << "kB for 30 documents of 64 KB more, " << ten << " kB for 10";
+  for (int round = 0; round < 5; ++round) {
+    for (int i = 0; i < 40; ++i) {
       c.notify("textDocument/didChange",
                {{"textDocument", {{"uri", uri(i)}, {"version", round + 2}}},
                 {"contentChanges", {{{"text", text + std::string(round, ' ')}}}}});
       c.notification("textDocument/publishDiagnostics");
-      // A hover makes the C text, which the next change drops.
-      c.request("textDocument/hover", {{"textDocument", {{"uri", uri(i)}}},
-                                       {"position", {{"line", 1}, {"character", 3}}}});
+      hover(i);
     }
   }
   const long changed = resident_kb(c.pid());
-  EXPECT_LT(opened, kDocuments * 3000) << "kB for " << kDocuments << " documents of 64 KB";
-  EXPECT_LT(changed, opened + opened / 10 + 4096)
-      << "kB after 9 more changes of each, " << opened << " kB before";
+  EXPECT_LT(changed, forty + forty / 5 + 8192)
+      << "kB after 5 changes of each of the 40, " << forty << " kB before";
+  // The first document, translated again, answers as before.
+  expect_like(R"({"result": {"contents": {"value": "~d0 = f(integer, d1) ; g"}}})", hover(0));
 }
 
 }  // namespace
