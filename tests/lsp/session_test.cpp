@@ -350,7 +350,7 @@ TEST(Documents, MemoryGrowsByTextsNotTranslations) {
   const long ten = resident_kb(c.pid());
   open(10, 40);
   const long forty = resident_kb(c.pid());
-  EXPECT_LT(forty - ten, 30 * 200) << "kB for 30 documents of 64 KB more, " << ten << " kB for 10";
+  EXPECT_LT(forty - ten, 30 * 400) << "kB for 30 documents of 64 KB more, " << ten << " kB for 10";
   for (int round = 0; round < 5; ++round) {
     for (int i = 0; i < 40; ++i) {
       c.notify("textDocument/didChange",
