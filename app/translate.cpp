@@ -10,7 +10,8 @@
 #include "front/scanner.h"
 #include "gen/checks.h"
 #include "gen/emit.h"
-#include "gen/gen.h"
+#include "gen/model.h"
+#include "gen/write.h"
 #include "store/assert.h"
 #include "store/checks.h"
 #include "store/facts.h"
@@ -39,6 +40,7 @@ struct Translation::State {
   std::optional<DeclSections> tree;
   DomainUses domain_uses{&arena};
   FactDb db{symbols, arena};
+  std::optional<CModel> model;
 };
 
 Translation::Translation() = default;
@@ -128,6 +130,7 @@ Outcome Translation::prepare(std::string bytes, const TranslateOptions& options)
   collect_referred(s.db);
   settle_standard_domains(s.db);
 
+  s.model.emplace(s.db, s.symbols, s.arena);
   check_declarations(*s.tree, s.domain_uses, s.db, diagnostics_);
   check_c_names(s.db, s.arena, diagnostics_);
   diagnostics_.sort_warnings();
@@ -141,9 +144,7 @@ Outcome Translation::prepare(std::string bytes, const TranslateOptions& options)
 void Translation::generate(TextSink& sink) {
   State& s = *state_;
   Output out(sink, static_cast<char*>(s.arena.allocate_bytes(Output::kChunk, 64)));
-  CGen gen(s.db, out, s.arena);
-  gen.gen_c_types();
-  gen.gen_prototypes();
+  write_c_file(*s.model, out);
   emit<"\n">(out);  // the C file ends with a line break
   out.flush();
 }

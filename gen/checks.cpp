@@ -10,7 +10,6 @@
 #include "base/ascii.h"
 #include "front/standard.h"
 #include "gen/cident.h"
-#include "gen/gen.h"
 
 namespace declgen {
 namespace {

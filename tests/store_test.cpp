@@ -6,7 +6,7 @@
 #include "front/parser.h"
 #include "front/scanner.h"
 #include "gen/cident.h"
-#include "gen/gen.h"
+#include "gen/model.h"
 #include "store/assert.h"
 #include "tests/cat.h"
 
