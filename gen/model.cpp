@@ -27,9 +27,7 @@ class CModel::Builder {
         decls_(model.decls_),
         selectors_(db.name_count(), &arena),
         names_(db.name_count(), NameState{}, &arena),
-        numbers_(&arena),
-        scratch_(&arena),
-        parameters_(&arena) {}
+        numbers_(&arena) {}
 
   void run() {
     prelude();
@@ -43,26 +41,18 @@ class CModel::Builder {
  private:
   // What the model knows about one source name.
   struct NameState {
-    bool known = false;            // its typedef has been made
-    std::int16_t globstruct = -1;  // the count of its reference structure tags, -1 for none
-    Name upper;                    // its typedef name, once made
-    std::string_view type_before;  // its type text before its typedef, empty until made
+    bool known = false;             // its typedef has been made
+    std::int16_t globstruct = -1;   // the count of its reference structure tags, -1 for none
+    std::string_view upper_text;    // its name in upper case, empty until made
+    std::string_view type_before;   // its type text before its typedef, empty until made
     std::string_view type_by_name;  // and after it
-    std::string_view type_output;   // the same with "*": an output parameter's
+    std::string_view tag_pointer;   // a pointer to its structure by tag
   };
   NameState& state(Name n) {
     if (n.id() >= names_.size()) names_.resize(n.id() + 64);
     return names_[n.id()];
   }
 
-  // The name of the text a + b + c.
-  Name intern(std::string_view a, std::string_view b = {}, std::string_view c = {}) {
-    if (b.empty() && c.empty()) return symbols_.intern(a);
-    scratch_.assign(a);
-    scratch_ += b;
-    scratch_ += c;
-    return symbols_.intern(scratch_);
-  }
   // A text a + b + c kept in the arena.
   std::string_view text(std::string_view a, std::string_view b = {}, std::string_view c = {}) {
     const std::size_t size = a.size() + b.size() + c.size();
@@ -86,34 +76,36 @@ class CModel::Builder {
     return made;
   }
 
-  // A typedef name and a type macro are the domain's name in upper case.
-  Name upper(Name d) {
-    Name& u = state(d).upper;
-    if (u.empty()) {
-      scratch_.resize(d.size());
-      copy_upper(d.text(), scratch_.data());
-      u = symbols_.intern(scratch_);
-    }
-    return u;
-  }
+  // A C name of the parts.
+  struct Parts {
+    CForm form = CForm::plain;
+    Name base;
+    Name second;
+    std::int16_t number = -1;
+  };
+  static Parts plain(Name n) { return {CForm::plain, n, {}}; }
+  static Parts upper(Name n) { return {CForm::upper, n, {}}; }
   // The selector of `n` in the current scope: the name, or the name, "_" and a number.
-  Name selector(Name n) {
+  Parts selector(Name n) {
     const std::int16_t k = selectors_.take(n);
-    if (k < 0) return n;
-    char digits[8];
-    const auto end = std::to_chars(digits, digits + sizeof digits, k).ptr;
-    return intern(n.text(), "_", std::string_view(digits, static_cast<std::size_t>(end - digits)));
+    return k < 0 ? plain(n) : Parts{CForm::numbered, n, {}, k};
   }
   // The structure tag of the next reference synonym of `base`: base_ref, then base_ref_1 ...
-  Name ref_struct_tag(Name base) {
+  Parts ref_struct_tag(Name base) {
     std::int16_t& count = state(base).globstruct;
-    if (count < 0) {
-      count = 1;
-      return intern(base.text(), "_ref");
+    const Parts tag{CForm::ref_tag, base, {}, count};
+    count = static_cast<std::int16_t>(count < 0 ? 1 : count + 1);
+    return tag;
+  }
+  // The upper-case text of `n`, kept once made.
+  std::string_view upper_text(Name n) {
+    std::string_view& t = state(n).upper_text;
+    if (t.empty()) {
+      char* const p = static_cast<char*>(arena_.allocate_bytes(n.size(), 1));
+      copy_upper(n.text(), p);
+      t = {p, n.size()};
     }
-    const std::string_view n = number(count);
-    count = static_cast<std::int16_t>(count + 1);
-    return intern(base.text(), "_ref_", n);
+    return t;
   }
 
   // The C type of a field or parameter of domain `a`, with the separator before its name. A list,
@@ -129,27 +121,30 @@ class CModel::Builder {
       if (pointer && !s.known) {
         t = text("struct ", a.text(), "_struct *");
       } else {
-        t = text(upper(a).text(), pointer ? " *" : " ");
+        t = text(upper_text(a), pointer ? " *" : " ");
       }
     }
     return t;
   }
-  std::string_view output_type_text(Name a) {
-    std::string_view& t = state(a).type_output;
-    if (t.empty()) t = text(type_text(a), "*");
+  // "struct " tag " *", the type of next.
+  std::string_view tag_pointer(Name d) {
+    std::string_view& t = state(d).tag_pointer;
+    if (t.empty()) t = text("struct ", d.text(), "_struct *");
     return t;
   }
-
-  void add(CKind kind, Name name, std::string_view type, std::uint32_t scope = 0,
-           std::uint32_t offset = kNoOffset, std::string_view quote = {}) {
-    entries_.push_back({kind, scope, name, type, offset, quote, owner_});
+  void add(CKind kind, const Parts& n, std::string_view type, std::uint32_t scope = 0,
+           std::uint32_t offset = kNoOffset, CQuote quote = CQuote::none) {
+    entries_.push_back({kind, n.form, quote, n.number, scope, n.base, n.second, type, offset});
   }
-  void add(CKind kind, Name name, std::string_view type, std::uint32_t scope, const Ident& from) {
-    add(kind, name, type, scope, from.offset, from.text());
+  // A name that quotes the token `from`, whose name is the base of its parts.
+  void add(CKind kind, const Parts& n, std::string_view type, std::uint32_t scope,
+           const Ident& from) {
+    add(kind, n, type, scope, from.offset, CQuote::base);
   }
   void begin(CDecl::Form form) {
     CDecl d{};
     d.form = form;
+    d.owner = owner_;
     d.first = static_cast<std::uint32_t>(entries_.size());
     decls_.push_back(d);
   }
@@ -157,16 +152,16 @@ class CModel::Builder {
     decls_.back().count = static_cast<std::uint32_t>(entries_.size()) - decls_.back().first;
   }
   std::uint32_t new_scope() { return ++scopes_; }
-  Name word(Name& cached, std::string_view text) {
+  Parts word(Name& cached, std::string_view text) {
     if (cached.empty()) cached = symbols_.intern(text);
-    return cached;
+    return plain(cached);
   }
 
   void prelude() {
     const auto line = [&](std::string_view name, std::string_view tabs, std::string_view value) {
       begin(CDecl::macro);
       decls_.back().layout = tabs;
-      add(CKind::macro, symbols_.intern(name), value);
+      add(CKind::macro, plain(symbols_.intern(name)), value);
       end();
     };
     // The functor-number conventions, then, after an empty line, the type macros of the standard
@@ -179,11 +174,13 @@ class CModel::Builder {
     end();
     for (const StandardDomain& d : kStandardDomains) {
       if (d.macro == StandardDomain::none) continue;
-      if (d.macro == StandardDomain::when_referred &&
-          !db_.is_referred(db_.find_name(d.name))) {
+      if (d.macro == StandardDomain::when_referred && !db_.is_referred(db_.find_name(d.name))) {
         continue;
       }
-      line(upper(symbols_.intern(d.name)).text(), d.tabs, d.c_type);
+      begin(CDecl::macro);
+      decls_.back().layout = d.tabs;
+      add(CKind::macro, upper(symbols_.intern(d.name)), d.c_type);
+      end();
     }
   }
 
@@ -203,10 +200,10 @@ class CModel::Builder {
   }
 
   // The start of a structure: its typedef name, its tag and fno.
-  std::uint32_t structure(CDecl::Form form, Name t, Name tag, std::uint32_t offset,
-                          std::string_view quote) {
+  std::uint32_t structure(CDecl::Form form, Name d, const Parts& tag, std::uint32_t offset,
+                          CQuote quote) {
     begin(form);
-    add(CKind::typedef_name, t, text("struct ", tag.text()), 0, offset, quote);
+    add(CKind::typedef_name, upper(d), "struct ", 0, offset, quote);
     add(CKind::tag, tag, {}, 0, offset, quote);
     const std::uint32_t scope = new_scope();
     add(CKind::member, word(fno_, "fno"), "unsigned char ", scope);
@@ -218,32 +215,31 @@ class CModel::Builder {
 
   void typedef_of(Name d, const DomFact& f) {
     selectors_.reset();
-    const Name t = upper(d);
     const std::uint32_t offset = f.origin.offset;
-    const std::string_view quote = f.origin.quote(d);
+    const CQuote quote = f.origin.keyword ? CQuote::database : CQuote::base;
     const Righthand& body = *f.body;
     switch (body.kind) {
       case Righthand::basisdom: {
         if (!db_.is_refdom(d)) {
           begin(CDecl::synonym);
-          add(CKind::typedef_name, t, upper(body.name).text(), 0, offset, quote);
+          add(CKind::typedef_name, upper(d), upper_text(body.name), 0, offset, quote);
           end();
           return;
         }
-        const Name tag = ref_struct_tag(body.name);
-        const std::uint32_t s = structure(CDecl::reference, t, tag, offset, quote);
+        const Parts tag = ref_struct_tag(body.name);
+        const std::uint32_t s = structure(CDecl::reference, d, tag, offset, quote);
         const std::uint32_t u = new_scope();
-        add(CKind::member, selector(body.name), text(upper(body.name).text(), " "), u);
-        add(CKind::member, word(refvar_, "refvar"), text("struct ", tag.text(), " *"), u);
+        add(CKind::member, selector(body.name), text(upper_text(body.name), " "), u);
+        add(CKind::member, word(refvar_, "refvar"),
+            text("struct ", c_text(entries_[entries_.size() - 3]), " *"), u);
         add(CKind::member, word(u_, "u"), "union ", s);
         end();
         return;
       }
       case Righthand::listdom: {
-        const Name tag = intern(d.text(), "_struct");
-        const std::uint32_t s = structure(CDecl::list, t, tag, offset, quote);
+        const std::uint32_t s = structure(CDecl::list, d, {CForm::tag, d, {}}, offset, quote);
         add(CKind::member, selector(body.name), type_text(body.name), s, body.name);
-        add(CKind::member, word(next_, "next"), text("struct ", tag.text(), " *"), s);
+        add(CKind::member, word(next_, "next"), tag_pointer(d), s);
         end();
         return;
       }
@@ -255,22 +251,23 @@ class CModel::Builder {
     begin(CDecl::defines);
     std::int32_t n = 1;
     for (const Alternative& a : alts) {
-      add(CKind::macro, intern(d.text(), "_", a.functor.text()), number(n++), 0, a.functor_ident());
+      add(CKind::macro, {CForm::joined, d, a.functor}, number(n++), 0, a.functor_offset,
+          CQuote::second);
     }
     end();
-    const Name tag = intern(d.text(), "_struct");
+    const Parts tag{CForm::tag, d, {}};
     const bool atoms_only =
         std::none_of(alts.begin(), alts.end(), [](const Alternative& a) { return a.is_cmp; });
     if (atoms_only) {
-      structure(CDecl::enumeration, t, tag, offset, quote);
+      structure(CDecl::enumeration, d, tag, offset, quote);
       end();
     } else if (alts.size() == 1) {
-      const std::uint32_t s = structure(CDecl::single, t, tag, offset, quote);
+      const std::uint32_t s = structure(CDecl::single, d, tag, offset, quote);
       fields(alts.front().args, s);
       end();
       return;
     } else {
-      const std::uint32_t s = structure(CDecl::union_form, t, tag, offset, quote);
+      const std::uint32_t s = structure(CDecl::union_form, d, tag, offset, quote);
       const std::uint32_t u = new_scope();
       for (const Alternative& a : alts) {
         if (!a.is_cmp) continue;
@@ -278,13 +275,14 @@ class CModel::Builder {
         // that holds the fields of several arguments.
         selectors_.reset();
         if (a.args.size() == 1) {
-          add(CKind::member, selector(a.functor), type_text(a.args.front()), u,
-              a.functor_ident());
+          add(CKind::member, selector(a.functor), type_text(a.args.front()), u, a.functor_offset,
+              CQuote::base);
           continue;
         }
         fields(a.args, new_scope());
         selectors_.reset();
-        add(CKind::member, selector(a.functor), kUnnamedStructure, u, a.functor_ident());
+        add(CKind::member, selector(a.functor), kUnnamedStructure, u, a.functor_offset,
+            CQuote::base);
       }
       add(CKind::member, word(u_, "u"), "union ", s);
       end();
@@ -292,8 +290,8 @@ class CModel::Builder {
     // The token table, for the domain tok only.
     if (!same_ignoring_case(d, "tok")) return;
     begin(CDecl::token_table);
-    decls_.back().rows_first = defines_first;
-    decls_.back().rows_count = static_cast<std::uint32_t>(alts.size());
+    decls_.back().refers_first = defines_first;
+    decls_.back().refers_count = static_cast<std::uint32_t>(alts.size());
     add(CKind::macro, word(maxtoks_, "MAXTOKS"), number(n - 1), 0, offset, quote);
     add(CKind::array, word(tokens_, "tokens"), "struct ", 0, offset, quote);
     const std::uint32_t s = new_scope();
@@ -312,8 +310,8 @@ class CModel::Builder {
     const std::string_view conv = p.language == "pascal" ? "void far pascal " : "void far cdecl ";
     const Ident from = p.ext.given ? Ident{symbols_.intern(p.ext.text), p.ext.offset} : p.name;
     const auto function = [&](std::int16_t n) {
-      const Name f = p.ext.given ? from.name : intern(p.name.text(), "_", number(n));
-      add(CKind::function, f, conv, 0, from.offset, p.ext.given ? p.ext.text : p.name.text());
+      const Parts f = p.ext.given ? plain(from.name) : Parts{CForm::numbered, p.name, {}, n};
+      add(CKind::function, f, conv, 0, from);
     };
     if (!p.parms.has_parms) {
       begin(CDecl::prototype);
@@ -323,20 +321,22 @@ class CModel::Builder {
     }
     const Names& domains = p.parms.names;
     selectors_.reset();
-    parameters_.clear();
-    for (const Ident& d : domains) parameters_.push_back(selector(d));
+    std::uint32_t scope = 0;
+    std::uint32_t parameters = 0;
     std::int16_t n = 0;
     for (const FlowPattern& pattern : p.flowpatterns) {
       begin(CDecl::prototype);
+      decls_.back().flows = pattern.flows;
       decls_.back().same_parameters = n != 0;
       function(n);
-      const std::uint32_t scope = new_scope();
-      for (std::size_t i = 0; i < domains.size(); ++i) {
-        const bool output = i < pattern.flows.size() && pattern.flows[i] == "o";
-        add(CKind::parameter, parameters_[i],
-            output ? output_type_text(domains[i]) : type_text(domains[i]), scope, domains[i]);
+      if (n == 0) {
+        scope = new_scope();
+        parameters = static_cast<std::uint32_t>(entries_.size());
+        for (const Ident& d : domains) add(CKind::parameter, selector(d), type_text(d), scope, d);
       }
       end();
+      decls_.back().refers_first = parameters;
+      decls_.back().refers_count = static_cast<std::uint32_t>(domains.size());
       n = static_cast<std::int16_t>(n + 1);
     }
   }
@@ -349,12 +349,77 @@ class CModel::Builder {
   Selectors selectors_;
   std::pmr::vector<NameState> names_;  // by name number
   std::pmr::vector<std::string_view> numbers_;
-  std::pmr::string scratch_;
-  std::pmr::vector<Name> parameters_;
+
   std::uint32_t scopes_ = 0;
   Name owner_;
   Name fno_, u_, next_, refvar_, maxtoks_, tokens_, strtok_;
 };
+
+std::size_t CEntry::size() const {
+  const auto digits = [](std::int16_t n) {
+    std::size_t k = 1;
+    for (; n >= 10; n = static_cast<std::int16_t>(n / 10)) ++k;
+    return k;
+  };
+  switch (form) {
+    case CForm::plain:
+    case CForm::upper:
+      return base.size();
+    case CForm::tag:
+      return base.size() + 7;
+    case CForm::ref_tag:
+      return base.size() + 4 + (number < 0 ? 0 : 1 + digits(number));
+    case CForm::numbered:
+      return base.size() + 1 + digits(number);
+    case CForm::joined:
+      return base.size() + 1 + second.size();
+  }
+  return 0;
+}
+
+std::string_view CEntry::quoted() const {
+  switch (quote) {
+    case CQuote::none:
+      return {};
+    case CQuote::base:
+      return base.text();
+    case CQuote::second:
+      return second.text();
+    case CQuote::database:
+      return "database";
+  }
+  return {};
+}
+
+std::string c_text(const CEntry& e) {
+  std::string t(e.base.text());
+  switch (e.form) {
+    case CForm::plain:
+      break;
+    case CForm::upper:
+      t = to_upper(t);
+      break;
+    case CForm::tag:
+      t += "_struct";
+      break;
+    case CForm::ref_tag:
+      t += "_ref";
+      if (e.number >= 0) {
+        t += '_';
+        t += std::to_string(e.number);
+      }
+      break;
+    case CForm::numbered:
+      t += '_';
+      t += std::to_string(e.number);
+      break;
+    case CForm::joined:
+      t += '_';
+      t += e.second.text();
+      break;
+  }
+  return t;
+}
 
 CModel::CModel(const FactDb& db, Symbols& symbols, Arena& arena)
     : symbols_(symbols), entries_(&arena), decls_(&arena) {

@@ -20,29 +20,49 @@ namespace declgen {
 // What a C name names.
 enum class CKind : std::uint8_t { macro, tag, typedef_name, member, function, parameter, array };
 
+// How the text of a C name is made from source names. The text is kept as its parts: the writers
+// write the parts, and the checks compare them without making the text.
+enum class CForm : std::uint8_t {
+  plain,     // base
+  upper,     // base with a-z in upper case: a typedef name, a type macro
+  tag,       // base "_struct"
+  ref_tag,   // base "_ref", or base "_ref_" number
+  numbered,  // base "_" number: a selector used again, a function name
+  joined,    // base "_" second: a functor-number macro
+};
+
+// The source token a C name quotes when something is said about it.
+enum class CQuote : std::uint8_t { none, base, second, database };
+
 // One C name of NAME.C.
 struct CEntry {
   CKind kind;
+  CForm form = CForm::plain;
+  CQuote quote = CQuote::none;
+  std::int16_t number = -1;  // of the forms numbered and ref_tag; -1 for ref_tag's first
   // The scope the name counts in: 0 for file scope (macros, tags and ordinary names, told apart
   // by kind); for a member, the number of its structure (or union); for a parameter, of its
   // prototype. Numbers are not reused.
   std::uint32_t scope = 0;
-  // The C name, entered in the translation's name table, so that equal texts are equal names.
-  Name name;
-  // Of a member or parameter, the type text before its name ("INTEGER ", "SHAPE *"); of a typedef
-  // name, what it names ("struct shape_struct", "INTEGER"); of a macro, its value; of a function,
-  // the text before its name ("void far cdecl "). Empty for a tag and the token table.
+  Name base;
+  Name second;
+  // Of a member or parameter, the type text before its name ("INTEGER ", "SHAPE *"; that of an
+  // output parameter has a "*" more, see CDecl::flows); of a typedef
+  // name, what it names ("INTEGER", or "struct " and the tag that follows it); of a macro, its
+  // value; of a function, the text before its name ("void far cdecl "). Empty for a tag.
   std::string_view type;
-  // The source token it comes from (kNoOffset for the names the translator makes of its own), and
-  // that token's text as the scanner keeps it.
+  // The source token it comes from; kNoOffset for the names the translator makes of its own.
   std::uint32_t offset = kNoOffset;
-  std::string_view quote;
-  // The domain or predicate whose declaration it belongs to (empty for the prelude).
-  Name owner;
 
-  std::string_view text() const { return name.text(); }
   bool from_source() const { return offset != kNoOffset; }
+  // The length of the C text.
+  std::size_t size() const;
+  // The text of the source token, as the scanner keeps it.
+  std::string_view quoted() const;
 };
+
+// The C text of an entry.
+std::string c_text(const CEntry& e);
 
 // One declaration of NAME.C: its form, which decides the text around the names, and its entries.
 struct CDecl {
@@ -57,16 +77,21 @@ struct CDecl {
     single,       // the typedef name, the tag, fno, the fields
     union_form,   // the typedef name, the tag, fno, the union's members (see below), u
     token_table,  // MAXTOKS and tokens; its rows are the define entries `rows`
-    prototype,    // the function, then its parameters
+    prototype,    // the function; the first of a predicate, then its parameters
   };
   Form form;
+  Name owner;               // the domain or predicate it declares; empty for the prelude
   std::uint32_t first = 0;  // the entries first .. first + count - 1
   std::uint32_t count = 0;
   std::string_view layout;  // of a prelude macro: the tabs after its name
-  std::uint32_t rows_first = 0;  // of a token table: its rows, the defines of tok
-  std::uint32_t rows_count = 0;
-  // Of a prototype: the one before it is of the same predicate, so its parameters have the same
-  // names.
+  // The entries it refers to beyond its own: of a token table, its rows (the defines of tok); of
+  // a prototype, its parameters. The prototypes of one predicate have the same parameters, which
+  // are the entries of the first of them, with a scope of their own.
+  std::uint32_t refers_first = 0;
+  std::uint32_t refers_count = 0;
+  // Of a prototype: its flow pattern (a parameter with the flow "o" has its type and "*"), and
+  // whether the prototype before it is of the same predicate.
+  Flows flows;
   bool same_parameters = false;
 };
 // In the union form, a member of the union is in the union's scope. The member of an alternative
@@ -84,9 +109,11 @@ class CModel {
   std::span<const CEntry> entries_of(const CDecl& d) const {
     return std::span<const CEntry>(entries_).subspan(d.first, d.count);
   }
-  // The name of `text` if the model (or the source) has one, else the empty Name.
-  Name find(std::string_view text) const { return symbols_.find(text); }
-  std::size_t name_count() const { return symbols_.size(); }
+  std::span<const CEntry> referred_by(const CDecl& d) const {
+    return std::span<const CEntry>(entries_).subspan(d.refers_first, d.refers_count);
+  }
+  // The translation's name table, which holds the names of the parts.
+  Symbols& symbols() const { return symbols_; }
 
  private:
   class Builder;
