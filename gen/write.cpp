@@ -104,7 +104,7 @@ class Writer {
           emit<"\n">(out_);
           break;
         case CDecl::defines:
-          defines(e);
+          defines(d.owner, e);
           break;
         case CDecl::synonym:
           emit<"\ntypedef $type$\t$T$;">(out_, hole<"type">(e[0].type), hole<"T">(name(e[0])));
@@ -214,11 +214,10 @@ class Writer {
 
   // The lines of one domain differ in the functor and the number only: the start of each line,
   // "\n#define ", the domain's name and "_", is made once.
-  void defines(std::span<const CEntry> e) {
+  void defines(Name domain, std::span<const CEntry> e) {
     emit<"\n">(out_);
-    if (e.empty()) return;
     line_start_ = "\n#define ";
-    line_start_ += e[0].base.text();
+    line_start_ += domain.text();
     line_start_ += '_';
     for (const CEntry& m : e) {
       emit<"$start$$functor$$tabs$$n$">(
