@@ -38,7 +38,6 @@ struct Translation::State {
   Tokens tokens{&arena};
   ErrorRecord errors;
   std::optional<DeclSections> tree;
-  DomainUses domain_uses{&arena};
   FactDb db{symbols, arena};
   std::optional<CModel> model;
 };
@@ -63,41 +62,6 @@ std::string Translation::diagnostic(std::string_view path) const {
   return render(path, text(), diagnostics_);
 }
 
-namespace {
-
-std::string joined(Names names) {
-  std::string s;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (i != 0) s += ',';
-    s += names[i].text();
-  }
-  return s;
-}
-
-// Every flow pattern of a c or pascal predicate with a parameter list must give one flow, i or
-// o, per parameter; the prototypes could not be written otherwise. The first that does not is
-// the error, at the "(" that opens it.
-bool check_flow_patterns(const FactDb& db, Diagnostics& diagnostics) {
-  for (const auto& p : db.cpreds()) {
-    if (!has_prototypes(p.language) || !p.parms.has_parms) continue;
-    const Names& domains = p.parms.names;
-    for (const FlowPattern& pattern : p.flowpatterns) {
-      const Flows& flows = pattern.flows;
-      const bool fits = flows.size() == domains.size() &&
-                        std::all_of(flows.begin(), flows.end(),
-                                    [](const Ident& f) { return f == "i" || f == "o"; });
-      if (fits) continue;
-      diagnostics.error(pattern.offset,
-                        "flow pattern (" + joined(flows) + ") does not fit predicate " +
-                            std::string(p.name.text()) + "(" + joined(domains) + ")");
-      return false;
-    }
-  }
-  return true;
-}
-
-}  // namespace
-
 Outcome Translation::prepare(std::string bytes, const TranslateOptions& options) {
   // Every translation starts from empty facts and an empty error record. The state of an earlier
   // one goes first, so that its arena's region can be used again.
@@ -115,7 +79,7 @@ Outcome Translation::prepare(std::string bytes, const TranslateOptions& options)
   }
 
   screen_ += "\n--->PARSE";
-  s.tree = parse(s.tokens, s.errors, s.arena, &s.domain_uses);
+  s.tree = parse(s.tokens, s.errors, s.arena);
   if (!s.tree) {
     report_syntax_error(s.errors, screen_);
     if (s.errors.has()) {
@@ -131,8 +95,8 @@ Outcome Translation::prepare(std::string bytes, const TranslateOptions& options)
   settle_standard_domains(s.db);
 
   s.model.emplace(s.db, s.symbols, s.arena);
-  check_declarations(*s.tree, s.domain_uses, s.db, diagnostics_);
-  check_c_names(s.db, s.arena, diagnostics_);
+  check_declarations(*s.tree, s.db, diagnostics_);
+  check_c_names(*s.model, s.arena, diagnostics_);
   diagnostics_.sort_warnings();
 
   screen_ += "\n--->GEN C TYPES";

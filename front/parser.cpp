@@ -66,7 +66,7 @@ class ListBuilder {
 // are collected by loops, so the depth of the C++ call stack does not grow with the input.
 class Parser {
  public:
-  Parser(const Tokens& tokens, ErrorRecord& errors, Arena& arena, DomainUses* uses)
+  Parser(const Tokens& tokens, ErrorRecord& errors, Arena& arena)
       : toks_(tokens),
         tok_(tokens.begin()),
         count_(tokens.size()),
@@ -78,11 +78,7 @@ class Parser {
         names_(&arena),
         preddefs_(&arena),
         globpreds_(&arena),
-        flowpatterns_(&arena),
-        unused_(uses != nullptr ? 0 : tokens.name_count(), 0, &arena) {
-    if (uses != nullptr) uses->assign(tokens.name_count(), 0);
-    used_ = uses != nullptr ? uses->data() : unused_.data();
-  }
+        flowpatterns_(&arena) {}
 
   // declsections = { declsection }, and no token left over.
   std::optional<DeclSections> parse() {
@@ -116,9 +112,6 @@ class Parser {
     return t != nullptr;
   }
   Ident ident(const Token& t) const { return {toks_.name(t), t.offset}; }
-
-  // Notes the name of the id token `t` as one that names a domain.
-  void used_as_domain(const Token& t) { used_[t.ref] = 1; }
 
   // Fails, with the entry "Syntax error in <rule>" at the token there, if there is one.
   bool syntax_error(const SyntaxMessage& message) {
@@ -215,7 +208,7 @@ class Parser {
   bool domdef(DomDef& d) {
     const std::size_t start = at_;
     d = {};
-    if (namelist(d.names, false) && expect(Kind::equal)) {
+    if (namelist(d.names) && expect(Kind::equal)) {
       d.reference = accept(Kind::reference_);
       if (righthand(d.body)) return true;
     }
@@ -223,8 +216,8 @@ class Parser {
     return false;
   }
 
-  // namelist = name { "," name }   (`uses`: its names name domains, see used_as_domain)
-  bool namelist(Names& out, bool uses) {
+  // namelist = name { "," name }
+  bool namelist(Names& out) {
     const std::size_t start = at_;
     ListBuilder<Ident> names(names_);
     do {
@@ -234,7 +227,6 @@ class Parser {
         return false;
       }
       names.push(n);
-      if (uses) used_as_domain(tok_[at_ - 1]);
     } while (accept(Kind::comma));
     out = names.done(arena_);
     return true;
@@ -249,7 +241,6 @@ class Parser {
     if (next_is(Kind::id)) {
       const Ident n = ident(tok_[at_++]);
       if (righthand1(n, out)) {
-        used_as_domain(tok_[start]);
         return true;
       }
       at_ = start;
@@ -320,7 +311,7 @@ class Parser {
   void d_alternative1(Alternative& out) {
     const std::size_t start = at_;
     if (!accept(Kind::lpar)) return;
-    if (namelist(out.args, true) && expect(Kind::rpar)) {
+    if (namelist(out.args) && expect(Kind::rpar)) {
       out.is_cmp = true;
       return;
     }
@@ -406,7 +397,7 @@ class Parser {
   }
 
   // parmnames = [ name [ "," parmnames ] ]
-  Names parmnames() { return ids_with_commas(kInName, true); }
+  Names parmnames() { return ids_with_commas(kInName); }
 
   // flowpatterns = [ flowpattern { [ "," ] flowpattern } [ "," ] ]   (a pattern without a
   // comma before it is tried only when the next token is "(")
@@ -434,16 +425,15 @@ class Parser {
   }
 
   // flows = [ flowpat [ "," flows ] ]   (flowpat = id)
-  Flows flows() { return ids_with_commas(kInFlowpat, false); }
+  Flows flows() { return ids_with_commas(kInFlowpat); }
 
   // Zero or more ids, each followed by a comma when another comes, a trailing comma allowed; an
-  // id missing gives `message` as for syntax_error. `uses`: the ids name domains.
-  Names ids_with_commas(const SyntaxMessage& message, bool uses) {
+  // id missing gives `message` as for syntax_error.
+  Names ids_with_commas(const SyntaxMessage& message) {
     ListBuilder<Ident> names(names_);
     Ident n;
     while (id(n, message)) {
       names.push(n);
-      if (uses) used_as_domain(tok_[at_ - 1]);
       if (!accept(Kind::comma)) break;
     }
     return names.done(arena_);
@@ -491,15 +481,12 @@ class Parser {
   std::pmr::vector<PredDef> preddefs_;
   std::pmr::vector<GlobPred> globpreds_;
   std::pmr::vector<FlowPattern> flowpatterns_;
-  DomainUses unused_;   // the uses when the caller does not want them
-  std::uint8_t* used_;  // the uses' data
 };
 
 }  // namespace
 
-std::optional<DeclSections> parse(const Tokens& tokens, ErrorRecord& errors, Arena& arena,
-                                  DomainUses* uses) {
-  return Parser(tokens, errors, arena, uses).parse();
+std::optional<DeclSections> parse(const Tokens& tokens, ErrorRecord& errors, Arena& arena) {
+  return Parser(tokens, errors, arena).parse();
 }
 
 }  // namespace declgen

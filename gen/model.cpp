@@ -292,8 +292,13 @@ class CModel::Builder {
     begin(CDecl::token_table);
     decls_.back().refers_first = defines_first;
     decls_.back().refers_count = static_cast<std::uint32_t>(alts.size());
-    add(CKind::macro, word(maxtoks_, "MAXTOKS"), number(n - 1), 0, offset, quote);
-    add(CKind::array, word(tokens_, "tokens"), "struct ", 0, offset, quote);
+    // They quote the domain tok.
+    Parts maxtoks = word(maxtoks_, "MAXTOKS");
+    Parts tokens = word(tokens_, "tokens");
+    maxtoks.second = tokens.second = d;
+    const CQuote by_domain = quote == CQuote::base ? CQuote::second : quote;
+    add(CKind::macro, maxtoks, number(n - 1), 0, offset, by_domain);
+    add(CKind::array, tokens, "struct ", 0, offset, by_domain);
     const std::uint32_t s = new_scope();
     add(CKind::member, word(strtok_, "strtok"), "STRING ", s);
     add(CKind::member, word(fno_, "fno"), "int ", s);
