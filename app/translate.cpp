@@ -1,6 +1,5 @@
 #include "app/translate.h"
 
-#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -52,6 +51,10 @@ bool Translation::has_report() const {
 const ErrorRecord& Translation::syntax_error() const {
   static const ErrorRecord kEmpty;
   return state_ != nullptr ? state_->errors : kEmpty;
+}
+
+const CModel* Translation::c_model() const {
+  return state_ != nullptr && state_->model ? &*state_->model : nullptr;
 }
 
 std::string_view Translation::text() const {

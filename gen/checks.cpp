@@ -66,12 +66,15 @@ class Checker {
         all_(model.entries()),
         last_(&arena),
         words_(&arena),
+        bits_(&arena),
         warned_(&arena),
         scratch_(&arena) {
+    symbols_.reserve(symbols_.size() + all_.size());
     keys_ = static_cast<Name*>(arena.allocate_bytes(all_.size() * sizeof(Name), alignof(Name)));
     for (std::size_t i = 0; i < all_.size(); ++i) new (keys_ + i) Name(key(all_[i]));
     last_.resize(symbols_.size());
     words_.resize(symbols_.size());
+    bits_.resize(symbols_.size());
   }
 
   void run() {
@@ -102,27 +105,20 @@ class Checker {
   std::size_t index(const CEntry& e) const { return static_cast<std::size_t>(&e - all_.data()); }
   Name key_of(const CEntry& e) const { return keys_[index(e)]; }
 
-  // The name of an entry's text with A-Z in lower case: the names of one text have one key, and
-  // a typedef name's is its domain's. Its hash continues that of its first part.
+  // The name of an entry's text, so that names of one text have one key. Its hash continues that
+  // of its first part, a source name.
   Name key(const CEntry& e) {
     const std::string_view base = e.base.text();
-    switch (e.form) {
-      case CForm::plain:
-        if (std::none_of(base.begin(), base.end(), [](char c) { return c >= 'A' && c <= 'Z'; })) {
-          return e.base;
-        }
-        scratch_.assign(base);
-        for (char& c : scratch_) c = to_lower(c);
-        return symbols_.intern(scratch_);
-      case CForm::upper:
-        return e.base;
-      default:
-        break;
+    if (e.form == CForm::plain) return e.base;
+    if (e.form == CForm::upper) {
+      scratch_.resize(base.size());
+      copy_upper(base, scratch_.data());
+      return symbols_.intern(scratch_);
     }
     scratch_.assign(base);
     std::uint32_t h = e.base.hash();
     const auto add = [&](std::string_view t) {
-      for (const char c : t) h = hash_step(h, to_lower(c));
+      for (const char c : t) h = hash_step(h, c);
       scratch_ += t;
     };
     char digits[8];
@@ -150,16 +146,7 @@ class Checker {
       case CForm::upper:
         break;
     }
-    for (char& c : scratch_) c = to_lower(c);
     return symbols_.intern(scratch_, h);
-  }
-
-  // Whether two entries of one key have the same text.
-  static bool same_text(const CEntry& a, const CEntry& b) {
-    if (a.form == b.form && a.base == b.base && a.second == b.second && a.number == b.number) {
-      return true;
-    }
-    return c_text(a) == c_text(b);
   }
 
   // The last entry of `key` in a space, if any.
@@ -171,14 +158,7 @@ class Checker {
     return i == 0 ? nullptr : &all_[i - 1];
   }
   // The last entry of `e`'s text in a space.
-  const CEntry* find(const CEntry& e, Space s) const {
-    const CEntry* old = last(key_of(e), s);
-    return old != nullptr && same_text(*old, e) ? old : nullptr;
-  }
-
-  // Whether the text of `e` is its key's, a plain name in lower case, as most are: then what
-  // is found about the text is kept for the key.
-  bool is_key(const CEntry& e) const { return e.form == CForm::plain && e.base == key_of(e); }
+  const CEntry* find(const CEntry& e, Space s) const { return last(key_of(e), s); }
 
   // One warning a token: the first thing found wrong with it.
   bool warn(Warning w, const CEntry& at, std::string message) {
@@ -207,14 +187,9 @@ class Checker {
 
   // The rules every C name made from a source name must keep, by its text alone.
   void proper(const CEntry& e) {
-    if (!e.from_source()) return;
-    // By key number: 0 not yet looked at, 1 nothing found, 2 something.
-    std::uint8_t* seen = is_key(e) ? &words_[key_of(e).id()] : nullptr;
-    if (seen != nullptr && *seen == 1) return;
+    if (!e.from_source() || clean(e)) return;
     const std::string t = c_text(e);
     const CWord word = c_word(t);
-    if (seen != nullptr) *seen = word == CWord::none && proper_text(t) ? 1 : 2;
-    if (seen != nullptr && *seen == 1) return;
     const bool identifier =
         !t.empty() && !(t[0] >= '0' && t[0] <= '9') && std::all_of(t.begin(), t.end(), ident_char);
     if (!identifier) {
@@ -286,11 +261,57 @@ class Checker {
     }
   }
 
-  // Whether a text passes the rules of its bytes.
-  static bool proper_text(std::string_view t) {
-    return !t.empty() && !(t[0] >= '0' && t[0] <= '9') &&
-           std::all_of(t.begin(), t.end(), ident_char) && !t.starts_with("__") &&
-           !(t.size() > 1 && t[0] == '_' && t[1] >= 'A' && t[1] <= 'Z') && t != "main";
+  // What the bytes of a name are, as the rules of proper() ask it, found once for a name.
+  enum Bits : std::uint8_t {
+    kKnown = 1,
+    kIdentifier = 2,   // letters, digits and "_" only, no digit first, not empty
+    kUnderscores = 4,  // begins with "__"
+    kCapital = 8,      // "_" and a capital letter
+    kLetter = 16,      // "_" and a letter
+    kUnderscore = 32,  // is "_"
+  };
+  std::uint8_t bits(Name n) {
+    std::uint8_t& b = bits_[n.id()];
+    if (b != 0) return b;
+    const std::string_view t = n.text();
+    b = kKnown;
+    if (!t.empty() && !(t[0] >= '0' && t[0] <= '9') &&
+        std::all_of(t.begin(), t.end(), ident_char)) {
+      b |= kIdentifier;
+    }
+    if (t.starts_with("__")) b |= kUnderscores;
+    if (t.size() > 1 && t[0] == '_' && t[1] >= 'A' && t[1] <= 'Z') b |= kCapital | kLetter;
+    if (t.size() > 1 && t[0] == '_' && t[1] >= 'a' && t[1] <= 'z') b |= kLetter;
+    if (t == "_") b |= kUnderscore;
+    return b;
+  }
+  // Whether proper() can find nothing in `e`, as its parts tell: every part an identifier's, no
+  // reserved beginning, no word. Most names are.
+  bool clean(const CEntry& e) {
+    const std::uint8_t b = bits(e.base);
+    const bool suffixed = e.form != CForm::plain && e.form != CForm::upper;
+    if ((b & kUnderscores) != 0 || (suffixed && (b & kUnderscore) != 0)) return false;
+    if (e.form == CForm::joined) {
+      if ((bits(e.second) & kIdentifier) == 0) return false;
+      if ((b & kIdentifier) == 0 && !e.base.empty()) return false;
+      return !maybe_word(key_of(e).hash());
+    }
+    if ((b & kIdentifier) == 0 && !(suffixed && e.base.empty())) return false;
+    switch (e.form) {
+      case CForm::plain:
+        if ((b & kCapital) != 0 || (e.kind == CKind::function && e.base == "main")) return false;
+        {
+          // By key number: 0 not yet looked up, 1 no word, 2 a word.
+          std::uint8_t& w = words_[key_of(e).id()];
+          if (w == 0) w = c_word(e.base.text()) == CWord::none ? 1 : 2;
+          return w == 1;
+        }
+      case CForm::upper:
+        // No word is in upper case but the macros of NAME.C, which the checks of the macros see.
+        return (b & kLetter) == 0;
+      default:
+        return true;
+    }
   }
 
   // Two names that C does not take together: the warning at `blamed`'s token (or, if it has
@@ -378,15 +399,13 @@ class Checker {
     }
     std::string base(word);
     for (int depth = 0; depth < 8 && !base.starts_with("struct "); ++depth) {
-      std::string lower = base;
-      for (char& c : lower) c = to_lower(c);
-      const Name k = symbols_.find(lower);
+      const Name k = symbols_.find(base);
       if (k.id() >= last_.size()) break;
       const CEntry* m = last(k, Space::macro);
       const CEntry* t = last(k, Space::ordinary);
-      if (m != nullptr && c_text(*m) == base) {
+      if (m != nullptr) {
         base = m->type;
-      } else if (t != nullptr && t->kind == CKind::typedef_name && c_text(*t) == base) {
+      } else if (t != nullptr && t->kind == CKind::typedef_name) {
         base =
             t->type == "struct " ? "struct " + c_text(all_[index(*t) + 1]) : std::string(t->type);
       } else {
@@ -451,12 +470,10 @@ class Checker {
     std::string_view word = type;
     while (!word.empty() && (word.back() == ' ' || word.back() == '*')) word.remove_suffix(1);
     if (word.empty() || word.starts_with("struct ")) return nullptr;
-    std::string lower(word);
-    for (char& c : lower) c = to_lower(c);
-    const Name k = symbols_.find(lower);
+    const Name k = symbols_.find(word);
     if (k.id() >= last_.size()) return nullptr;
     const CEntry* t = last(k, Space::ordinary);
-    return t != nullptr && t->kind == CKind::typedef_name && c_text(*t) == word ? t : nullptr;
+    return t != nullptr && t->kind == CKind::typedef_name ? t : nullptr;
   }
   // A member or parameter that is named like a typedef name: only a name without lower-case
   // letters can be.
@@ -466,7 +483,7 @@ class Checker {
       return nullptr;
     }
     const CEntry* t = last(key_of(p), Space::ordinary);
-    return t != nullptr && t->kind == CKind::typedef_name && same_text(*t, p) ? t : nullptr;
+    return t != nullptr && t->kind == CKind::typedef_name && key_of(*t) == key_of(p) ? t : nullptr;
   }
 
   // A parameter hides a typedef name from the parameters after it, which then cannot name it.
@@ -509,7 +526,8 @@ class Checker {
   std::span<const CEntry> all_;
   Name* keys_ = nullptr;                  // by entry index
   std::pmr::vector<Last> last_;           // by key number
-  std::pmr::vector<std::uint8_t> words_;  // by key number, see proper()
+  std::pmr::vector<std::uint8_t> words_;  // by key number, see clean()
+  std::pmr::vector<std::uint8_t> bits_;   // by name number, see bits()
   std::pmr::vector<bool> warned_;         // by offset
   std::pmr::string scratch_;
   bool cxx_ = false;

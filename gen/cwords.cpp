@@ -157,10 +157,14 @@ constexpr Table kTable = [] {
 
 }  // namespace
 
+bool maybe_word(std::uint32_t h) {
+  return (kTable.bits[h % 4096 / 64] >> (h % 64) & 1) != 0;
+}
+
 CWord c_word(std::string_view text) {
   if (text.starts_with("_mm_")) return CWord::builtin;
   const std::uint32_t h = text_hash(text);
-  if ((kTable.bits[h % 4096 / 64] >> (h % 64) & 1) == 0) return CWord::none;
+  if (!maybe_word(h)) return CWord::none;
   for (auto i = std::lower_bound(kTable.hashes.begin(), kTable.hashes.end(), h);
        i != kTable.hashes.end() && *i == h; ++i) {
     const Word& w = kTable.words[static_cast<std::size_t>(i - kTable.hashes.begin())];

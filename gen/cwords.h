@@ -24,5 +24,7 @@ enum class CWord : std::uint8_t {
 
 // What `text` is, compared byte for byte.
 CWord c_word(std::string_view text);
+// False when no text of the hash text_hash(text) (base/names.h) is a word.
+bool maybe_word(std::uint32_t hash);
 
 }  // namespace declgen
