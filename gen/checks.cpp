@@ -163,9 +163,11 @@ class Checker {
   // One warning a token: the first thing found wrong with it.
   bool warn(Warning w, const CEntry& at, std::string message) {
     if (!at.from_source() || !out_.enabled(w)) return false;
+    // The C++ warnings are counted apart, so that -Wc++-compat takes no C warning's place.
+    const std::uint8_t bit = w == Warning::cxx_compat ? 2 : 1;
     if (at.offset >= warned_.size()) warned_.resize(at.offset + 1);
-    if (warned_[at.offset]) return false;
-    warned_[at.offset] = true;
+    if ((warned_[at.offset] & bit) != 0) return false;
+    warned_[at.offset] |= bit;
     return out_.warning(w, at.offset, std::move(message));
   }
   static std::string quoted(const CEntry& e) {
@@ -524,11 +526,11 @@ class Checker {
   Symbols& symbols_;
   Diagnostics& out_;
   std::span<const CEntry> all_;
-  Name* keys_ = nullptr;                  // by entry index
-  std::pmr::vector<Last> last_;           // by key number
-  std::pmr::vector<std::uint8_t> words_;  // by key number, see clean()
-  std::pmr::vector<std::uint8_t> bits_;   // by name number, see bits()
-  std::pmr::vector<bool> warned_;         // by offset
+  Name* keys_ = nullptr;                   // by entry index
+  std::pmr::vector<Last> last_;            // by key number
+  std::pmr::vector<std::uint8_t> words_;   // by key number, see clean()
+  std::pmr::vector<std::uint8_t> bits_;    // by name number, see bits()
+  std::pmr::vector<std::uint8_t> warned_;  // by offset: 1 a C warning given, 2 a C++ one
   std::pmr::string scratch_;
   bool cxx_ = false;
 };

@@ -25,8 +25,7 @@ constexpr Row kRows[] = {
     {true, true, true,
      "alignas alignof bool constexpr false i386 inline linux nullptr restrict static_assert "
      "thread_local true typeof typeof_unqual unix"},
-    {false, true, true,
-     "struct"},
+    {false, true, true, "struct"},
     {true, false, true,
      "_mm_clflush _mm_getcsr _mm_lfence _mm_mfence _mm_pause _mm_prefetch _mm_setcsr "
      "_mm_sfence char"},
