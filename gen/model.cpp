@@ -360,28 +360,6 @@ class CModel::Builder {
   Name fno_, u_, next_, refvar_, maxtoks_, tokens_, strtok_;
 };
 
-std::size_t CEntry::size() const {
-  const auto digits = [](std::int16_t n) {
-    std::size_t k = 1;
-    for (; n >= 10; n = static_cast<std::int16_t>(n / 10)) ++k;
-    return k;
-  };
-  switch (form) {
-    case CForm::plain:
-    case CForm::upper:
-      return base.size();
-    case CForm::tag:
-      return base.size() + 7;
-    case CForm::ref_tag:
-      return base.size() + 4 + (number < 0 ? 0 : 1 + digits(number));
-    case CForm::numbered:
-      return base.size() + 1 + digits(number);
-    case CForm::joined:
-      return base.size() + 1 + second.size();
-  }
-  return 0;
-}
-
 std::string_view CEntry::quoted() const {
   switch (quote) {
     case CQuote::none:

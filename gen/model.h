@@ -55,8 +55,6 @@ struct CEntry {
   std::uint32_t offset = kNoOffset;
 
   bool from_source() const { return offset != kNoOffset; }
-  // The length of the C text.
-  std::size_t size() const;
   // The text of the source token, as the scanner keeps it.
   std::string_view quoted() const;
 };
