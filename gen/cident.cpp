@@ -1,6 +1,5 @@
 #include "gen/cident.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -17,15 +16,38 @@ constexpr std::array<std::string_view, 39> kCWords = {
     "switch",  "typedef",  "union",  "unsigned", "void",   "volatile",  "while"};
 constexpr std::array<std::string_view, 3> kMemberNames = {"fno", "next", "refvar"};
 
+// The hashes of the words, which the symbol table keeps for every name, and one bit of 256 for
+// each: most names are found no word by one test of a bit.
+template <std::size_t N>
+struct Hashes {
+  std::array<std::uint32_t, N> of{};
+  std::array<std::uint64_t, 4> bits{};
+  constexpr explicit Hashes(const std::array<std::string_view, N>& words) {
+    for (std::size_t i = 0; i < N; ++i) {
+      of[i] = text_hash(words[i]);
+      bits[of[i] % 256 / 64] |= std::uint64_t{1} << (of[i] % 64);
+    }
+  }
+};
+constexpr Hashes kCWordHashes(kCWords);
+constexpr Hashes kMemberNameHashes(kMemberNames);
+
+template <std::size_t N>
+bool among(Name name, const std::array<std::string_view, N>& words, const Hashes<N>& hashes) {
+  const std::uint32_t h = name.hash();
+  if ((hashes.bits[h % 256 / 64] >> (h % 64) & 1) == 0) return false;
+  for (std::size_t i = 0; i < N; ++i) {
+    if (hashes.of[i] == h && words[i] == name.text()) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 // Looked up once a name: the selectors keep the answer.
 Selectors::Word Selectors::word_of(Name name) {
-  const auto in = [&](const auto& words) {
-    return std::find(words.begin(), words.end(), name.text()) != words.end();
-  };
-  if (in(kCWords)) return Word::c_word;
-  if (in(kMemberNames)) return Word::member_name;
+  if (among(name, kCWords, kCWordHashes)) return Word::c_word;
+  if (among(name, kMemberNames, kMemberNameHashes)) return Word::member_name;
   return Word::ordinary;
 }
 
