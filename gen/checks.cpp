@@ -70,8 +70,11 @@ class Checker {
         warned_(&arena),
         scratch_(&arena) {
     symbols_.reserve(symbols_.size() + all_.size());
-    keys_ = static_cast<Name*>(arena.allocate_bytes(all_.size() * sizeof(Name), alignof(Name)));
-    for (std::size_t i = 0; i < all_.size(); ++i) new (keys_ + i) Name(key(all_[i]));
+    keys_ = static_cast<Key*>(arena.allocate_bytes(all_.size() * sizeof(Key), alignof(Key)));
+    for (std::size_t i = 0; i < all_.size(); ++i) {
+      const Name k = key(all_[i]);
+      keys_[i] = {k.id(), k.hash()};
+    }
     last_.resize(symbols_.size());
     words_.resize(symbols_.size());
     bits_.resize(symbols_.size());
@@ -103,7 +106,12 @@ class Checker {
 
  private:
   std::size_t index(const CEntry& e) const { return static_cast<std::size_t>(&e - all_.data()); }
-  Name key_of(const CEntry& e) const { return keys_[index(e)]; }
+  // The number and hash of an entry's key, kept beside it so that its record need not be read.
+  struct Key {
+    std::uint32_t id;
+    std::uint32_t hash;
+  };
+  Key key_of(const CEntry& e) const { return keys_[index(e)]; }
 
   // The name of an entry's text, so that names of one text have one key. Its hash continues that
   // of its first part, a source name.
@@ -153,12 +161,12 @@ class Checker {
   struct Last {
     std::uint32_t in[4] = {0, 0, 0, 0};  // entry index + 1
   };
-  const CEntry* last(Name key, Space s) const {
-    const std::uint32_t i = last_[key.id()].in[static_cast<int>(s)];
+  const CEntry* last(std::uint32_t key, Space s) const {
+    const std::uint32_t i = last_[key].in[static_cast<int>(s)];
     return i == 0 ? nullptr : &all_[i - 1];
   }
   // The last entry of `e`'s text in a space.
-  const CEntry* find(const CEntry& e, Space s) const { return last(key_of(e), s); }
+  const CEntry* find(const CEntry& e, Space s) const { return last(key_of(e).id, s); }
 
   // One warning a token: the first thing found wrong with it.
   bool warn(Warning w, const CEntry& at, std::string message) {
@@ -296,7 +304,7 @@ class Checker {
     if (e.form == CForm::joined) {
       if ((bits(e.second) & kIdentifier) == 0) return false;
       if ((b & kIdentifier) == 0 && !e.base.empty()) return false;
-      return !maybe_word(key_of(e).hash());
+      return !maybe_word(key_of(e).hash);
     }
     if ((b & kIdentifier) == 0 && !(suffixed && e.base.empty())) return false;
     switch (e.form) {
@@ -304,7 +312,7 @@ class Checker {
         if ((b & kCapital) != 0 || (e.kind == CKind::function && e.base == "main")) return false;
         {
           // By key number: 0 not yet looked up, 1 no word, 2 a word.
-          std::uint8_t& w = words_[key_of(e).id()];
+          std::uint8_t& w = words_[key_of(e).id];
           if (w == 0) w = c_word(e.base.text()) == CWord::none ? 1 : 2;
           return w == 1;
         }
@@ -350,7 +358,7 @@ class Checker {
       }
       if (const CEntry* old = find(e, s)) same_space(e, *old);
     }
-    last_[key_of(e).id()].in[static_cast<int>(s)] = static_cast<std::uint32_t>(index(e) + 1);
+    last_[key_of(e).id].in[static_cast<int>(s)] = static_cast<std::uint32_t>(index(e) + 1);
   }
 
   void same_space(const CEntry& e, const CEntry& old) {
@@ -403,8 +411,8 @@ class Checker {
     for (int depth = 0; depth < 8 && !base.starts_with("struct "); ++depth) {
       const Name k = symbols_.find(base);
       if (k.id() >= last_.size()) break;
-      const CEntry* m = last(k, Space::macro);
-      const CEntry* t = last(k, Space::ordinary);
+      const CEntry* m = last(k.id(), Space::macro);
+      const CEntry* t = last(k.id(), Space::ordinary);
       if (m != nullptr) {
         base = m->type;
       } else if (t != nullptr && t->kind == CKind::typedef_name) {
@@ -474,7 +482,7 @@ class Checker {
     if (word.empty() || word.starts_with("struct ")) return nullptr;
     const Name k = symbols_.find(word);
     if (k.id() >= last_.size()) return nullptr;
-    const CEntry* t = last(k, Space::ordinary);
+    const CEntry* t = last(k.id(), Space::ordinary);
     return t != nullptr && t->kind == CKind::typedef_name ? t : nullptr;
   }
   // A member or parameter that is named like a typedef name: only a name without lower-case
@@ -484,8 +492,10 @@ class Checker {
     if (std::any_of(b.begin(), b.end(), [](char c) { return c >= 'a' && c <= 'z'; })) {
       return nullptr;
     }
-    const CEntry* t = last(key_of(p), Space::ordinary);
-    return t != nullptr && t->kind == CKind::typedef_name && key_of(*t) == key_of(p) ? t : nullptr;
+    const CEntry* t = last(key_of(p).id, Space::ordinary);
+    return t != nullptr && t->kind == CKind::typedef_name && key_of(*t).id == key_of(p).id
+               ? t
+               : nullptr;
   }
 
   // A parameter hides a typedef name from the parameters after it, which then cannot name it.
@@ -526,7 +536,7 @@ class Checker {
   Symbols& symbols_;
   Diagnostics& out_;
   std::span<const CEntry> all_;
-  Name* keys_ = nullptr;                   // by entry index
+  Key* keys_ = nullptr;                    // by entry index
   std::pmr::vector<Last> last_;            // by key number
   std::pmr::vector<std::uint8_t> words_;   // by key number, see clean()
   std::pmr::vector<std::uint8_t> bits_;    // by name number, see bits()
