@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
@@ -67,8 +68,7 @@ class Checker {
         last_(&arena),
         words_(&arena),
         bits_(&arena),
-        warned_(&arena),
-        scratch_(&arena) {
+        warned_(&arena) {
     symbols_.reserve(symbols_.size() + all_.size());
     keys_ = static_cast<Key*>(arena.allocate_bytes(all_.size() * sizeof(Key), alignof(Key)));
     for (std::size_t i = 0; i < all_.size(); ++i) {
@@ -118,16 +118,24 @@ class Checker {
   Name key(const CEntry& e) {
     const std::string_view base = e.base.text();
     if (e.form == CForm::plain) return e.base;
+    // Made in place: names are at most 250 bytes (the scanner's limit), a text of two and a
+    // suffix fits; a longer one, were there one, in a string.
+    char buffer[600];
+    std::string longer;
+    char* const text = base.size() + e.second.size() + 16 <= sizeof buffer
+                           ? buffer
+                           : (longer.resize(base.size() + e.second.size() + 16), longer.data());
     if (e.form == CForm::upper) {
-      scratch_.resize(base.size());
-      copy_upper(base, scratch_.data());
-      return symbols_.intern(scratch_);
+      copy_upper(base, text);
+      return symbols_.intern(std::string_view(text, base.size()));
     }
-    scratch_.assign(base);
+    std::memcpy(text, base.data(), base.size());
+    std::size_t size = base.size();
     std::uint32_t h = e.base.hash();
     const auto add = [&](std::string_view t) {
       for (const char c : t) h = hash_step(h, c);
-      scratch_ += t;
+      std::memcpy(text + size, t.data(), t.size());
+      size += t.size();
     };
     char digits[8];
     const auto number = [&] {
@@ -154,7 +162,7 @@ class Checker {
       case CForm::upper:
         break;
     }
-    return symbols_.intern(scratch_, h);
+    return symbols_.intern(std::string_view(text, size), h);
   }
 
   // The last entry of `key` in a space, if any.
@@ -541,7 +549,6 @@ class Checker {
   std::pmr::vector<std::uint8_t> words_;   // by key number, see clean()
   std::pmr::vector<std::uint8_t> bits_;    // by name number, see bits()
   std::pmr::vector<std::uint8_t> warned_;  // by offset: 1 a C warning given, 2 a C++ one
-  std::pmr::string scratch_;
   bool cxx_ = false;
 };
 
