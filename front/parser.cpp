@@ -29,14 +29,15 @@ class ListBuilder {
   ListBuilder& operator=(const ListBuilder&) = delete;
 
   void push(const T& item) { scratch_.push_back(item); }
+  bool empty() const { return scratch_.size() == base_; }
   std::span<const T> done(Arena& arena) const {
     const std::size_t n = scratch_.size() - base_;
     if (n == 0) return {};
     const T* from = scratch_.data() + base_;
     T* to = static_cast<T*>(arena.allocate_bytes(n * sizeof(T), alignof(T)));
     // Most lists have a few elements: copied one by one in place, they take less time than the
-    // call of memcpy. The translation in process takes 8-9 % less time on the 8 KB and 64 KB
-    // SYNERR inputs, 6-8 % on CHAINS.
+    // call of memcpy. The translation in process takes 5 to 7 % less time on the 64 KB SYNERR
+    // input, 3 to 5 % on CHAINS and DOMAINS.
     switch (n) {
       case 3:
         to[2] = from[2];
@@ -86,7 +87,7 @@ class Parser {
     DeclSection s;
     while (declsection(s)) sections.push(s);
     if (at_ == count_) return sections.done(arena_);
-    errors_.record_error(kSyntaxError, tok_[at_].offset);
+    errors_.record_error(kSyntaxError, tok_[at_].offset, {Expect::end});
     return std::nullopt;
   }
 
@@ -100,28 +101,41 @@ class Parser {
   }
 
   // The next token, consumed, if it is of kind `kind`. Otherwise the entry "<kind> expected"
-  // ("Identifier expected" for an id) at the token there, if there is one, and nothing.
-  const Token* expect(Kind kind) {
+  // ("Identifier expected" for an id) at the token there, if there is one, and nothing. What
+  // the step expected, in the user's words, goes with the entry.
+  const Token* expect(Kind kind, Expectation expected) {
     if (next_is(kind)) return &tok_[at_++];
-    if (const Token* t = peek()) errors_.record_error(expected_message(kind), t->offset);
+    fail(expected_message(kind), expected);
     return nullptr;
   }
-  bool expect_id(Ident& out) {
-    const Token* t = expect(Kind::id);
+  bool expect_id(Ident& out, Expectation expected) {
+    const Token* t = expect(Kind::id, expected);
     if (t != nullptr) out = ident(*t);
     return t != nullptr;
   }
   Ident ident(const Token& t) const { return {toks_.name(t), t.offset}; }
 
+  // The entry `message` at the token there, if there is one; else the end of the tokens is
+  // noted.
+  void fail(const SyntaxMessage& message, Expectation expected) {
+    if (at_ < count_) {
+      errors_.record_error(message, tok_[at_].offset, expected);
+    } else {
+      errors_.record_at_end(expected);
+    }
+  }
+  // The index of the token before the next one: the name a step speaks of.
+  std::uint32_t before() const { return static_cast<std::uint32_t>(at_ - 1); }
+
   // Fails, with the entry "Syntax error in <rule>" at the token there, if there is one.
-  bool syntax_error(const SyntaxMessage& message) {
-    if (const Token* t = peek()) errors_.record_error(message, t->offset);
+  bool syntax_error(const SyntaxMessage& message, Expectation expected) {
+    fail(message, expected);
     return false;
   }
 
   // An id token, consumed, or `message` as for syntax_error.
-  bool id(Ident& out, const SyntaxMessage& message) {
-    if (!next_is(Kind::id)) return syntax_error(message);
+  bool id(Ident& out, const SyntaxMessage& message, Expectation expected) {
+    if (!next_is(Kind::id)) return syntax_error(message, expected);
     out = ident(tok_[at_++]);
     return true;
   }
@@ -136,10 +150,10 @@ class Parser {
     switch (t->kind) {
       case Kind::global_:
         ++at_;
-        if (expect(Kind::domains_)) {
+        if (expect(Kind::domains_, {Expect::after_global})) {
           s.kind = DeclSection::domdecl;
           s.domdefs = domdefs();
-        } else if (expect(Kind::predicates_)) {
+        } else if (expect(Kind::predicates_, {Expect::after_global})) {
           s.kind = DeclSection::globpreddecl;
           s.globpreds = globpreds();
         } else if (!dbadecl(s)) {
@@ -163,7 +177,7 @@ class Parser {
         dbadecl1(s);
         return true;
       default:
-        return syntax_error(kInDeclsection);
+        return syntax_error(kInDeclsection, {Expect::section});
     }
   }
 
@@ -171,9 +185,9 @@ class Parser {
   bool dbadecl(DeclSection& s) {
     const std::size_t start = at_;
     if (next_is(Kind::database_)) s.offset = tok_[at_].offset;
-    if (expect(Kind::database_) && named_dbadefs(s)) return true;
+    if (expect(Kind::database_, {Expect::after_global}) && named_dbadefs(s)) return true;
     at_ = start;
-    if (!expect(Kind::database_)) return false;
+    if (!expect(Kind::database_, {Expect::after_global})) return false;
     s.kind = DeclSection::dbadecl;
     s.preddefs = preddefs();
     return true;
@@ -190,7 +204,9 @@ class Parser {
 
   // "-" id dbadefs
   bool named_dbadefs(DeclSection& s) {
-    if (!expect(Kind::minus) || !expect_id(s.dbname)) return false;
+    if (!expect(Kind::minus, {Expect::db_minus}) || !expect_id(s.dbname, {Expect::db_name})) {
+      return false;
+    }
     s.kind = DeclSection::dbadecl1;
     s.preddefs = preddefs();
     return true;
@@ -208,7 +224,8 @@ class Parser {
   bool domdef(DomDef& d) {
     const std::size_t start = at_;
     d = {};
-    if (namelist(d.names) && expect(Kind::equal)) {
+    if (namelist(d.names, {Expect::domain_decl}, {Expect::domain_name}) &&
+        expect(Kind::equal, {Expect::equal, before()})) {
       d.reference = accept(Kind::reference_);
       if (righthand(d.body)) return true;
     }
@@ -216,13 +233,14 @@ class Parser {
     return false;
   }
 
-  // namelist = name { "," name }
-  bool namelist(Names& out) {
+  // namelist = name { "," name }   (`first`, `more`: what the first name and those after a comma
+  // stand for)
+  bool namelist(Names& out, Expectation first, Expectation more) {
     const std::size_t start = at_;
     ListBuilder<Ident> names(names_);
     do {
       Ident n;
-      if (!name(n)) {
+      if (!name(n, names.empty() ? first : more)) {
         at_ = start;
         return false;
       }
@@ -233,7 +251,7 @@ class Parser {
   }
 
   // name = id
-  bool name(Ident& out) { return id(out, kInName); }
+  bool name(Ident& out, Expectation expected) { return id(out, kInName, expected); }
 
   // righthand = id righthand1 | basicname | d_alternatives
   bool righthand(Righthand& out) {
@@ -253,12 +271,14 @@ class Parser {
       out.kind = Righthand::alternatives;
       return true;
     }
-    return syntax_error(kInRighthand);
+    return syntax_error(kInRighthand, {Expect::alternative});
   }
 
   // righthand1 = "*" | "+"   (after the element name)
   bool righthand1(Ident element, Righthand& out) {
-    if (!accept(Kind::asterisk) && !accept(Kind::plus)) return syntax_error(kInRighthand1);
+    if (!accept(Kind::asterisk) && !accept(Kind::plus)) {
+      return syntax_error(kInRighthand1, {Expect::list_mark, before()});
+    }
     out.kind = Righthand::listdom;
     out.name = element;
     return true;
@@ -300,7 +320,7 @@ class Parser {
   // d_alternative = id d_alternative1
   bool d_alternative(Alternative& out) {
     Ident functor;
-    if (!id(functor, kInDAlternative)) return false;
+    if (!id(functor, kInDAlternative, {Expect::alternative})) return false;
     out.functor = functor.name;
     out.functor_offset = functor.offset;
     d_alternative1(out);
@@ -311,13 +331,15 @@ class Parser {
   void d_alternative1(Alternative& out) {
     const std::size_t start = at_;
     if (!accept(Kind::lpar)) return;
-    if (namelist(out.args) && expect(Kind::rpar)) {
+    const auto functor = static_cast<std::uint32_t>(start - 1);
+    if (namelist(out.args, {Expect::arg_name, functor}, {Expect::arg_name, functor}) &&
+        expect(Kind::rpar, {Expect::args_close, functor})) {
       out.is_cmp = true;
       return;
     }
     out.args = {};
     at_ = start + 1;
-    if (!expect(Kind::rpar)) at_ = start;
+    if (!expect(Kind::rpar, {Expect::args_close, functor})) at_ = start;
   }
 
   // preddefs = { preddef }   (also dbadefs, of dbadef = preddef)
@@ -333,7 +355,7 @@ class Parser {
     const std::size_t start = at_;
     p = {};
     p.mode = mode();
-    if (!expect_id(p.name)) {
+    if (!expect_id(p.name, {Expect::pred_decl})) {
       at_ = start;
       return false;
     }
@@ -354,13 +376,15 @@ class Parser {
     const std::size_t start = at_;
     g = {};
     g.mode = mode();
-    if (!expect_id(g.name)) {
+    if (!expect_id(g.name, {Expect::pred_decl})) {
       at_ = start;
       return false;
     }
     const std::size_t rest = at_;
     parmspec(g.parms);
-    if (expect(Kind::minus)) {
+    const Expectation minus{g.parms.has_parms ? Expect::minus_flows : Expect::minus_nullarg,
+                            static_cast<std::uint32_t>(rest - 1)};
+    if (expect(Kind::minus, minus)) {
       g.flowpatterns = flowpatterns();
     } else {
       at_ = rest;
@@ -383,10 +407,12 @@ class Parser {
   void parmspec(ParmSpec& out) {
     const std::size_t start = at_;
     if (accept(Kind::lpar)) {
-      const Names names = parmnames();
-      if (expect(Kind::rpar)) {
+      const auto predicate = static_cast<std::uint32_t>(start - 1);
+      const Names names = parmnames(predicate);
+      if (expect(Kind::rpar, {Expect::params_close, predicate})) {
         // An optional "," or "." after the list belongs to the declaration.
-        if (!expect(Kind::comma)) expect(Kind::period);
+        const Expectation separator{Expect::parms_sep, predicate};
+        if (!expect(Kind::comma, separator)) expect(Kind::period, separator);
         out.has_parms = true;
         out.names = names;
         return;
@@ -397,7 +423,9 @@ class Parser {
   }
 
   // parmnames = [ name [ "," parmnames ] ]
-  Names parmnames() { return ids_with_commas(kInName); }
+  Names parmnames(std::uint32_t predicate) {
+    return ids_with_commas(kInName, {Expect::param_name, predicate});
+  }
 
   // flowpatterns = [ flowpattern { [ "," ] flowpattern } [ "," ] ]   (a pattern without a
   // comma before it is tried only when the next token is "(")
@@ -413,10 +441,10 @@ class Parser {
 
   // flowpattern = "(" flows ")"
   bool flowpattern(FlowPattern& out) {
-    if (!next_is(Kind::lpar)) return syntax_error(kInFlowpattern);
+    if (!next_is(Kind::lpar)) return syntax_error(kInFlowpattern, {Expect::flowpattern});
     const std::size_t start = at_++;
     const Flows f = flows();
-    if (expect(Kind::rpar)) {
+    if (expect(Kind::rpar, {Expect::flow_close})) {
       out = {f, tok_[start].offset};
       return true;
     }
@@ -425,14 +453,14 @@ class Parser {
   }
 
   // flows = [ flowpat [ "," flows ] ]   (flowpat = id)
-  Flows flows() { return ids_with_commas(kInFlowpat); }
+  Flows flows() { return ids_with_commas(kInFlowpat, {Expect::flow}); }
 
   // Zero or more ids, each followed by a comma when another comes, a trailing comma allowed; an
   // id missing gives `message` as for syntax_error.
-  Names ids_with_commas(const SyntaxMessage& message) {
+  Names ids_with_commas(const SyntaxMessage& message, Expectation expected) {
     ListBuilder<Ident> names(names_);
     Ident n;
-    while (id(n, message)) {
+    while (id(n, message, expected)) {
       names.push(n);
       if (!accept(Kind::comma)) break;
     }
@@ -444,7 +472,7 @@ class Parser {
     const std::size_t start = at_;
     out = {};
     if (!accept(Kind::language_)) return;
-    if (expect_id(out.name)) {
+    if (expect_id(out.name, {Expect::language_name})) {
       out.given = true;
       return;
     }
@@ -456,7 +484,7 @@ class Parser {
     const std::size_t start = at_;
     out = {};
     if (!accept(Kind::as_)) return;
-    if (const Token* t = expect(Kind::str)) {
+    if (const Token* t = expect(Kind::str, {Expect::ext_string})) {
       out.given = true;
       out.text = toks_.text(*t);
       out.offset = t->offset;

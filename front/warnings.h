@@ -20,6 +20,9 @@ enum class Warning : std::uint8_t {
   c_name_clash,
   empty_struct,
   cxx_compat,
+  language_typo,
+  unknown_language,
+  functor_not_domain,
   count_
 };
 
