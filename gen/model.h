@@ -47,9 +47,9 @@ struct CEntry {
   Name base;
   Name second;
   // Of a member or parameter, the type text before its name ("INTEGER ", "SHAPE *"; that of an
-  // output parameter has a "*" more, see CDecl::flows); of a typedef
-  // name, what it names ("INTEGER", or "struct " and the tag that follows it); of a macro, its
-  // value; of a function, the text before its name ("void far cdecl "). Empty for a tag.
+  // output parameter has a "*" more, see CDecl::flows); of a typedef name, what it names
+  // ("INTEGER", or "struct " and the tag that follows it); of a macro, its value; of a function,
+  // the text before its name ("void far cdecl "). Empty for a tag.
   std::string_view type;
   // The source token it comes from; kNoOffset for the names the translator makes of its own.
   std::uint32_t offset = kNoOffset;
@@ -69,12 +69,12 @@ struct CDecl {
     gap,          // an empty line of the prelude
     defines,      // the functor-number lines of one domain
     synonym,      // typedef of a standard type: the typedef name
-    reference,    // the typedef name, the tag, fno, u, the value and refvar
+    reference,    // the typedef name, the tag, fno, the value, refvar and u
     list,         // the typedef name, the tag, fno, the element and next
     enumeration,  // the typedef name, the tag, fno
     single,       // the typedef name, the tag, fno, the fields
     union_form,   // the typedef name, the tag, fno, the union's members (see below), u
-    token_table,  // MAXTOKS and tokens; its rows are the define entries `rows`
+    token_table,  // MAXTOKS, tokens, strtok and fno; its rows are the defines of tok
     prototype,    // the function; the first of a predicate, then its parameters
   };
   Form form;
