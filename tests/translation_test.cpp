@@ -197,9 +197,10 @@ TEST(Diagnostics, SortedByWarningWithNotesAndOnce) {
 // The source line is shown without a CR at its end, wherever the line ends.
 TEST(Diagnostics, CrAtTheEndOfTheLineDropped) {
   for (const std::string_view text : {"a\r\nb\r", "a\r\nb\r\n", "a\nb\r"}) {
-    const Diagnostic at_b{Severity::warning, static_cast<std::uint32_t>(text.find('b')), "m"};
-    EXPECT_EQ(render("P", text, at_b).substr(0, 17), "P:2:1: warning: m") << text;
-    EXPECT_EQ(render("P", text, at_b).substr(18), "b\n^\n") << text;
+    Diagnostics at_b;
+    at_b.error(static_cast<std::uint32_t>(text.find('b')), "m");
+    EXPECT_EQ(render("P", text, at_b).substr(0, 15), "P:2:1: error: m") << text;
+    EXPECT_EQ(render("P", text, at_b).substr(16), "b\n^\n") << text;
   }
 }
 
@@ -228,9 +229,10 @@ TEST(Diagnostics, LongLineShownAsAWindow) {
            Case{exactly, 119, exactly + "\n" + std::string(119, ' ') + "^\n"},
            Case{exactly + "z", 0, exactly.substr(0, 117) + "...\n^\n"},
        }) {
-    const Diagnostic d{Severity::warning, c.at, "m"};
+    Diagnostics d;
+    d.error(c.at, "m");
     const std::string shown = render("P", c.text, d);
-    const std::string head = "P:1:" + std::to_string(c.at + 1) + ": warning: m\n";
+    const std::string head = "P:1:" + std::to_string(c.at + 1) + ": error: m\n";
     ASSERT_EQ(shown.substr(0, head.size()), head) << c.at;
     EXPECT_EQ(shown.substr(head.size()), c.expected) << c.at;
   }
