@@ -1,6 +1,5 @@
 #include "app/translate.h"
 
-#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -10,7 +9,8 @@
 #include "front/scanner.h"
 #include "gen/checks.h"
 #include "gen/emit.h"
-#include "gen/gen.h"
+#include "gen/model.h"
+#include "gen/write.h"
 #include "store/assert.h"
 #include "store/checks.h"
 #include "store/facts.h"
@@ -37,9 +37,9 @@ struct Translation::State {
   Tokens tokens{&arena};
   ErrorRecord errors;
   std::optional<DeclSections> tree;
-  DomainUses domain_uses{&arena};
   FactDb db{symbols, arena};
   bool asserted = false;
+  std::optional<CModel> model;
 };
 
 Translation::Translation() = default;
@@ -52,6 +52,10 @@ bool Translation::has_report() const {
 const ErrorRecord& Translation::syntax_error() const {
   static const ErrorRecord kEmpty;
   return state_ != nullptr ? state_->errors : kEmpty;
+}
+
+const CModel* Translation::c_model() const {
+  return state_ != nullptr && state_->model ? &*state_->model : nullptr;
 }
 
 std::string_view Translation::text() const {
@@ -75,41 +79,6 @@ std::string Translation::diagnostic(std::string_view path, std::size_t repeat_li
   return render(path, text(), diagnostics_, repeat_limit);
 }
 
-namespace {
-
-std::string joined(Names names) {
-  std::string s;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (i != 0) s += ',';
-    s += names[i].text();
-  }
-  return s;
-}
-
-// Every flow pattern of a c or pascal predicate with a parameter list must give one flow, i or
-// o, per parameter; the prototypes could not be written otherwise. The first that does not is
-// the error, at the "(" that opens it.
-bool check_flow_patterns(const FactDb& db, Diagnostics& diagnostics) {
-  for (const auto& p : db.cpreds()) {
-    if (!has_prototypes(p.language) || !p.parms.has_parms) continue;
-    const Names& domains = p.parms.names;
-    for (const FlowPattern& pattern : p.flowpatterns) {
-      const Flows& flows = pattern.flows;
-      const bool fits = flows.size() == domains.size() &&
-                        std::all_of(flows.begin(), flows.end(),
-                                    [](const Ident& f) { return f == "i" || f == "o"; });
-      if (fits) continue;
-      diagnostics.error(pattern.offset,
-                        "flow pattern (" + joined(flows) + ") does not fit predicate " +
-                            std::string(p.name.text()) + "(" + joined(domains) + ")");
-      return false;
-    }
-  }
-  return true;
-}
-
-}  // namespace
-
 Outcome Translation::prepare(std::string bytes, const TranslateOptions& options) {
   // Every translation starts from empty facts and an empty error record. The state of an earlier
   // one goes first, so that its arena's region can be used again.
@@ -127,7 +96,7 @@ Outcome Translation::prepare(std::string bytes, const TranslateOptions& options)
   }
 
   screen_ += "\n--->PARSE";
-  s.tree = parse(s.tokens, s.errors, s.arena, &s.domain_uses);
+  s.tree = parse(s.tokens, s.errors, s.arena);
   if (!s.tree) {
     report_syntax_error(s.errors, screen_);
     describe_syntax_error(s.errors, s.tokens, s.text, diagnostics_);
@@ -141,10 +110,11 @@ Outcome Translation::prepare(std::string bytes, const TranslateOptions& options)
   settle_standard_domains(s.db);
   s.asserted = true;
 
-  check_declarations(*s.tree, s.domain_uses, s.db, diagnostics_);
+  s.model.emplace(s.db, s.symbols, s.arena);
+  check_declarations(*s.tree, s.db, diagnostics_);
   check_passed_over(*s.tree, s.db, s.text, s.tokens.empty() ? kNoOffset : s.tokens.end()[-1].offset,
                     diagnostics_);
-  check_c_names(s.db, s.arena, diagnostics_);
+  check_c_names(*s.model, s.arena, diagnostics_);
   diagnostics_.sort_warnings();
 
   screen_ += "\n--->GEN C TYPES";
@@ -156,9 +126,7 @@ Outcome Translation::prepare(std::string bytes, const TranslateOptions& options)
 void Translation::generate(TextSink& sink) {
   State& s = *state_;
   Output out(sink, static_cast<char*>(s.arena.allocate_bytes(Output::kChunk, 64)));
-  CGen gen(s.db, out, s.arena);
-  gen.gen_c_types();
-  gen.gen_prototypes();
+  write_c_file(*s.model, out);
   emit<"\n">(out);  // the C file ends with a line break
   out.flush();
 }

@@ -14,6 +14,7 @@
 
 namespace declgen {
 
+class CModel;
 class FactDb;
 
 // Input files must be shorter than this.
@@ -65,6 +66,10 @@ class Translation {
   // translation, if one did: a lexical error, a syntax error with a report, a flow pattern that
   // does not fit.
   const Diagnostics& diagnostics() const { return diagnostics_; }
+  // After `generated`, `bad_flow_pattern` or `warnings_as_errors`: the C model of the file
+  // (gen/model.h), every C name with its kind, scope, text, type text and source token; it
+  // lives as long as the translation. Else null.
+  const CModel* c_model() const;
   // The source text the offsets of the diagnostics count in.
   std::string_view text() const;
   // The diagnostics as standard error shows them, naming the source text `path`, with at most

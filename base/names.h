@@ -32,41 +32,8 @@ struct SymbolRecord {
   std::uint32_t hash;
   std::uint32_t length;
   std::uint16_t keyword;  // the code a keyword was entered with, 0 for every other name
-  // NameTraits of the text, found when first asked for (kTraitsUnknown until then): most names
-  // never are, and a syntax error ends the translation before any is.
-  mutable std::uint16_t traits;
   const char* text() const { return reinterpret_cast<const char*>(this + 1); }
 };
-
-// What the text of a name is made of, found once for a name, for the checks of the
-// C names made from it: most names have none of these.
-enum NameTraits : std::uint16_t {
-  kOddByte = 1,       // a byte C does not take in identifiers (all but A-Z, a-z, 0-9, "_")
-  kUnderscore = 2,    // a "_" anywhere
-  kNoLowerCase = 4,   // no letter a-z
-  kLowerKeyword = 8,  // "inline" or "restrict": C keywords the selectors give no number
-  kStructWord = 16,   // "struct"
-};
-
-// The NameTraits of a text, byte by byte.
-std::uint16_t full_name_traits(std::string_view t);
-// The same, in line for the most names, lower-case letters and digits only (a loop that stops at
-// the first other byte); 40 to 80 instructions fewer a name than the call.
-inline std::uint16_t name_traits(std::string_view t) {
-  bool lower = false;
-  for (const char c : t) {
-    if (c >= 'a' && c <= 'z') {
-      lower = true;
-    } else if (c < '0' || c > '9') {
-      return full_name_traits(t);
-    }
-  }
-  if (!lower) return kNoLowerCase;
-  if (t == "inline" || t == "restrict") return kLowerKeyword;
-  if (t == "struct") return kStructWord;
-  return 0;
-}
-inline constexpr std::uint16_t kTraitsUnknown = 0x8000;
 
 // A name (a domain, functor, predicate or flow name, letters A-Z already in lower case): its
 // record in the symbol table of the translation, which gives its text and its number. Names of
@@ -87,12 +54,6 @@ class Name {
   std::uint32_t hash() const { return record_ == nullptr ? text_hash({}) : record_->hash; }
   // The code the name was entered with by Symbols::add_keyword, else 0.
   std::uint32_t keyword() const { return record_ == nullptr ? 0 : record_->keyword; }
-  // NameTraits of the text.
-  std::uint16_t traits() const {
-    if (record_ == nullptr) return kNoLowerCase;
-    if (record_->traits == kTraitsUnknown) record_->traits = name_traits(text());
-    return record_->traits;
-  }
 
   operator std::string_view() const { return text(); }
   bool empty() const { return text().empty(); }
@@ -156,8 +117,8 @@ class Symbols {
   static constexpr std::size_t kFirstSlots = 64;
 
   // Names are short, most of a few characters: a loop in place costs less than a call. With
-  // memcmp, the translation in process takes 15-21 % longer on the 8 KB and 64 KB SYNERR and
-  // PARAMS inputs, 6-8 % on DOMAINS.
+  // memcmp, the translation in process takes 30-37 % longer on the 8 KB and 64 KB PARAMS inputs,
+  // 24-28 % on SYNERR, 7-10 % on DOMAINS.
   static bool same_bytes(const char* a, const char* b, std::size_t n) {
     for (std::size_t k = 0; k < n; ++k) {
       if (a[k] != b[k]) return false;
@@ -185,7 +146,6 @@ class Symbols {
     r->hash = hash;
     r->length = static_cast<std::uint32_t>(text.size());
     r->keyword = 0;
-    r->traits = kTraitsUnknown;
     if (!text.empty()) std::memcpy(r + 1, text.data(), text.size());
     records_.push_back(r);
     slots_[slot] = Slot{hash, static_cast<std::uint32_t>(records_.size())};

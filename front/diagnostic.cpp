@@ -241,19 +241,17 @@ Repeats limit_repeats(const Diagnostics& list, std::size_t limit) {
   return r;
 }
 
-std::string render(std::string_view path, std::string_view text, const Diagnostic& diag) {
-  const std::size_t offset = std::min<std::size_t>(diag.offset, text.size());
-  const LineColumn at = line_column(text, offset);
-  std::string d;
-  render_at(path, text, diag, offset - (at.column - 1), at.line, d);
-  return d;
-}
-
 std::string render(std::string_view path, std::string_view text, const Diagnostics& list,
                    std::size_t repeat_limit) {
   std::string all;
   if (list.empty()) return all;
-  if (list.size() == 1) return render(path, text, list[0]);
+  if (list.size() == 1) {
+    // One diagnostic (a syntax error, most often) needs no table of the line starts.
+    const std::size_t offset = std::min<std::size_t>(list[0].offset, text.size());
+    const LineColumn at = line_column(text, offset);
+    render_at(path, text, list[0], offset - (at.column - 1), at.line, all);
+    return all;
+  }
   const LineStarts lines(text);
   const auto one = [&](const Diagnostic& d) {
     const auto [start, number] = lines.of(std::min<std::size_t>(d.offset, text.size()));
@@ -271,22 +269,6 @@ std::string render(std::string_view path, std::string_view text, const Diagnosti
     }
   }
   return all;
-}
-
-std::string_view lexical_message(LexError error) {
-  switch (error) {
-    case LexError::identifier_too_long:
-      return "identifier longer than 250 characters";
-    case LexError::string_too_long:
-      return "string longer than 64 characters";
-    case LexError::string_not_closed:
-      return "string not closed on its line";
-    case LexError::comment_not_closed:
-      return "comment not closed";
-    case LexError::none:
-      break;
-  }
-  return "";
 }
 
 }  // namespace declgen

@@ -130,13 +130,9 @@ struct Repeats {
 // `limit` 0: no limit, everything shown.
 Repeats limit_repeats(const Diagnostics& list, std::size_t limit);
 
-// The three lines of `d` about `text`, read from `path`, each ending in LF.
-std::string render(std::string_view path, std::string_view text, const Diagnostic& d);
-// All of them, in order, within the limit of repeats (0: all of them).
+// The three lines of each diagnostic about `text`, read from `path`, each ending in LF, in order,
+// within the limit of repeats (0: all of them).
 std::string render(std::string_view path, std::string_view text, const Diagnostics& list,
                    std::size_t repeat_limit = kRepeatLimit);
-
-// Why a scan failed, in the words of a diagnostic.
-std::string_view lexical_message(LexError error);
 
 }  // namespace declgen

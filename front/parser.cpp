@@ -67,7 +67,7 @@ class ListBuilder {
 // are collected by loops, so the depth of the C++ call stack does not grow with the input.
 class Parser {
  public:
-  Parser(const Tokens& tokens, ErrorRecord& errors, Arena& arena, DomainUses* uses)
+  Parser(const Tokens& tokens, ErrorRecord& errors, Arena& arena)
       : toks_(tokens),
         tok_(tokens.begin()),
         count_(tokens.size()),
@@ -79,11 +79,7 @@ class Parser {
         names_(&arena),
         preddefs_(&arena),
         globpreds_(&arena),
-        flowpatterns_(&arena),
-        unused_(uses != nullptr ? 0 : tokens.name_count(), 0, &arena) {
-    if (uses != nullptr) uses->assign(tokens.name_count(), 0);
-    used_ = uses != nullptr ? uses->data() : unused_.data();
-  }
+        flowpatterns_(&arena) {}
 
   // declsections = { declsection }, and no token left over.
   std::optional<DeclSections> parse() {
@@ -118,9 +114,6 @@ class Parser {
     return t != nullptr;
   }
   Ident ident(const Token& t) const { return {toks_.name(t), t.offset}; }
-
-  // Notes the name of the id token `t` as one that names a domain.
-  void used_as_domain(const Token& t) { used_[t.ref] = 1; }
 
   // The entry `message` at the token there, if there is one; else the end of the tokens is
   // noted.
@@ -231,7 +224,7 @@ class Parser {
   bool domdef(DomDef& d) {
     const std::size_t start = at_;
     d = {};
-    if (namelist(d.names, false, {Expect::domain_decl}, {Expect::domain_name}) &&
+    if (namelist(d.names, {Expect::domain_decl}, {Expect::domain_name}) &&
         expect(Kind::equal, {Expect::equal, before()})) {
       d.reference = accept(Kind::reference_);
       if (righthand(d.body)) return true;
@@ -240,9 +233,9 @@ class Parser {
     return false;
   }
 
-  // namelist = name { "," name }   (`uses`: its names name domains, see used_as_domain; what
-  // the first name and those after a comma stand for)
-  bool namelist(Names& out, bool uses, Expectation first, Expectation more) {
+  // namelist = name { "," name }   (`first`, `more`: what the first name and those after a comma
+  // stand for)
+  bool namelist(Names& out, Expectation first, Expectation more) {
     const std::size_t start = at_;
     ListBuilder<Ident> names(names_);
     do {
@@ -252,7 +245,6 @@ class Parser {
         return false;
       }
       names.push(n);
-      if (uses) used_as_domain(tok_[at_ - 1]);
     } while (accept(Kind::comma));
     out = names.done(arena_);
     return true;
@@ -267,7 +259,6 @@ class Parser {
     if (next_is(Kind::id)) {
       const Ident n = ident(tok_[at_++]);
       if (righthand1(n, out)) {
-        used_as_domain(tok_[start]);
         return true;
       }
       at_ = start;
@@ -341,7 +332,7 @@ class Parser {
     const std::size_t start = at_;
     if (!accept(Kind::lpar)) return;
     const auto functor = static_cast<std::uint32_t>(start - 1);
-    if (namelist(out.args, true, {Expect::arg_name, functor}, {Expect::arg_name, functor}) &&
+    if (namelist(out.args, {Expect::arg_name, functor}, {Expect::arg_name, functor}) &&
         expect(Kind::rpar, {Expect::args_close, functor})) {
       out.is_cmp = true;
       return;
@@ -433,7 +424,7 @@ class Parser {
 
   // parmnames = [ name [ "," parmnames ] ]
   Names parmnames(std::uint32_t predicate) {
-    return ids_with_commas(kInName, true, {Expect::param_name, predicate});
+    return ids_with_commas(kInName, {Expect::param_name, predicate});
   }
 
   // flowpatterns = [ flowpattern { [ "," ] flowpattern } [ "," ] ]   (a pattern without a
@@ -462,16 +453,15 @@ class Parser {
   }
 
   // flows = [ flowpat [ "," flows ] ]   (flowpat = id)
-  Flows flows() { return ids_with_commas(kInFlowpat, false, {Expect::flow}); }
+  Flows flows() { return ids_with_commas(kInFlowpat, {Expect::flow}); }
 
   // Zero or more ids, each followed by a comma when another comes, a trailing comma allowed; an
-  // id missing gives `message` as for syntax_error. `uses`: the ids name domains.
-  Names ids_with_commas(const SyntaxMessage& message, bool uses, Expectation expected) {
+  // id missing gives `message` as for syntax_error.
+  Names ids_with_commas(const SyntaxMessage& message, Expectation expected) {
     ListBuilder<Ident> names(names_);
     Ident n;
     while (id(n, message, expected)) {
       names.push(n);
-      if (uses) used_as_domain(tok_[at_ - 1]);
       if (!accept(Kind::comma)) break;
     }
     return names.done(arena_);
@@ -519,15 +509,12 @@ class Parser {
   std::pmr::vector<PredDef> preddefs_;
   std::pmr::vector<GlobPred> globpreds_;
   std::pmr::vector<FlowPattern> flowpatterns_;
-  DomainUses unused_;   // the uses when the caller does not want them
-  std::uint8_t* used_;  // the uses' data
 };
 
 }  // namespace
 
-std::optional<DeclSections> parse(const Tokens& tokens, ErrorRecord& errors, Arena& arena,
-                                  DomainUses* uses) {
-  return Parser(tokens, errors, arena, uses).parse();
+std::optional<DeclSections> parse(const Tokens& tokens, ErrorRecord& errors, Arena& arena) {
+  return Parser(tokens, errors, arena).parse();
 }
 
 }  // namespace declgen

@@ -17,6 +17,9 @@ constexpr std::array kTable{
                 "reserved name"},
     WarningInfo{Warning::c_name_clash, "c-name-clash", true,
                 "two C names of NAME.C that C does not take together"},
+    WarningInfo{Warning::empty_struct, "empty-struct", true,
+                "NAME.C holds a structure with no member or an empty token table, which ISO C "
+                "forbids"},
     WarningInfo{Warning::cxx_compat, "c++-compat", false,
                 "a C name of NAME.C that C++ rejects or reads otherwise"},
     WarningInfo{Warning::language_typo, "language-typo", true,

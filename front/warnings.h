@@ -18,6 +18,7 @@ enum class Warning : std::uint8_t {
   file_domain,
   c_name,
   c_name_clash,
+  empty_struct,
   cxx_compat,
   language_typo,
   unknown_language,

@@ -1,706 +1,561 @@
 #include "gen/checks.h"
 
-#include <array>
+#include <algorithm>
 #include <charconv>
-#include <memory_resource>
+#include <cstring>
+#include <new>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "base/ascii.h"
-#include "front/standard.h"
-#include "gen/cident.h"
-#include "gen/gen.h"
+#include "gen/cwords.h"
 
 namespace declgen {
 namespace {
 
-// The words a C name may not be: the C11 keywords and the other words the compilers take as
-// keywords in C11 mode, and the three DOS keywords, which the compile defines away.
-constexpr std::string_view kKeywords[] = {"auto",
-                                          "break",
-                                          "case",
-                                          "char",
-                                          "const",
-                                          "continue",
-                                          "default",
-                                          "do",
-                                          "double",
-                                          "else",
-                                          "enum",
-                                          "extern",
-                                          "float",
-                                          "for",
-                                          "goto",
-                                          "if",
-                                          "inline",
-                                          "int",
-                                          "long",
-                                          "register",
-                                          "restrict",
-                                          "return",
-                                          "short",
-                                          "signed",
-                                          "sizeof",
-                                          "static",
-                                          "struct",
-                                          "switch",
-                                          "typedef",
-                                          "union",
-                                          "unsigned",
-                                          "void",
-                                          "volatile",
-                                          "while",
-                                          "_Alignas",
-                                          "_Alignof",
-                                          "_Atomic",
-                                          "_Bool",
-                                          "_Complex",
-                                          "_Generic",
-                                          "_Imaginary",
-                                          "_Noreturn",
-                                          "_Static_assert",
-                                          "_Thread_local",
-                                          "_Pragma",
-                                          "_Float16",
-                                          "_Float32",
-                                          "_Float64",
-                                          "_Float128",
-                                          "_Float32x",
-                                          "_Float64x",
-                                          "_Decimal32",
-                                          "_Decimal64",
-                                          "_Decimal128",
-                                          "far",
-                                          "cdecl",
-                                          "pascal"};
-
-bool is_keyword(std::string_view s) {
-  for (const auto k : kKeywords) {
-    if (k == s) return true;
-  }
-  return false;
-}
-
-constexpr bool ident_char(unsigned char c) {
+constexpr bool ident_char(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
-// What a C name names, which decides its name space.
-enum class What : std::uint8_t { macro, typedef_name, tag, member, parameter, function, array };
-
-constexpr std::string_view describe(What w) {
-  switch (w) {
-    case What::macro:
-      return "the macro";
-    case What::typedef_name:
-      return "the typedef name";
-    case What::tag:
-      return "the structure tag";
-    case What::member:
-      return "the member";
-    case What::parameter:
-      return "the parameter";
-    case What::function:
-      return "the function name";
-    case What::array:
-      return "the array";
-  }
-  return "";
-}
-
+// The name spaces of C: the macros, the ordinary identifiers of file scope, the structure tags,
+// and the members and parameters, each set of which is its structure's or prototype's.
 enum class Space : std::uint8_t { macro, ordinary, tag, scoped };
 
-constexpr Space space_of(What w) {
-  switch (w) {
-    case What::macro:
+constexpr Space space_of(CKind k) {
+  switch (k) {
+    case CKind::macro:
       return Space::macro;
-    case What::tag:
+    case CKind::tag:
       return Space::tag;
-    case What::member:
-    case What::parameter:
+    case CKind::member:
+    case CKind::parameter:
       return Space::scoped;
-    case What::typedef_name:
-    case What::function:
-    case What::array:
+    case CKind::typedef_name:
+    case CKind::function:
+    case CKind::array:
       break;
   }
   return Space::ordinary;
 }
 
-// The source token a C name comes from, and its text as the scanner keeps it; no token for the
-// names the translator makes of its own.
-struct Origin {
-  std::uint32_t offset = kNoOffset;
-  std::string_view quote;
-  bool given() const { return offset != kNoOffset; }
-};
-
-struct Entry {
-  std::string_view text;
-  What what;
-  Origin origin;
-  std::int32_t value = -1;      // of a macro: its number; -1 for a text
-  std::uint32_t scope = 0;      // of a member or parameter
-  std::uint32_t signature = 0;  // of a function: the index of its parameter types
-};
+constexpr std::string_view describe(CKind k) {
+  switch (k) {
+    case CKind::macro:
+      return "the macro";
+    case CKind::typedef_name:
+      return "the typedef name";
+    case CKind::tag:
+      return "the structure tag";
+    case CKind::member:
+      return "the member";
+    case CKind::parameter:
+      return "the parameter";
+    case CKind::function:
+      return "the function name";
+    case CKind::array:
+      return "the array";
+  }
+  return "";
+}
 
 class Checker {
  public:
-  Checker(const FactDb& db, Arena& arena, Diagnostics& out)
-      : db_(db),
-        arena_(arena),
+  Checker(const CModel& model, Arena& arena, Diagnostics& out)
+      : model_(model),
+        symbols_(model.symbols()),
         out_(out),
-        selectors_(db.name_count(), &arena),
-        entries_(&arena),
-        slots_(1024, Slot{}, &arena),
-        signatures_(&arena),
-        warned_(&arena),
-        states_(db.name_count(), NameState{}, &arena),
-        scratch_(&arena),
-        typedef_scratch_(&arena) {}
+        all_(model.entries()),
+        last_(&arena),
+        words_(&arena),
+        bits_(&arena),
+        warned_(&arena) {
+    symbols_.reserve(symbols_.size() + all_.size());
+    keys_ = static_cast<Key*>(arena.allocate_bytes(all_.size() * sizeof(Key), alignof(Key)));
+    for (std::size_t i = 0; i < all_.size(); ++i) {
+      const Name k = key(all_[i]);
+      keys_[i] = {k.id(), k.hash()};
+    }
+    last_.resize(symbols_.size());
+    words_.resize(symbols_.size());
+    bits_.resize(symbols_.size());
+  }
 
   void run() {
-    prelude();
-    selectors_.member_names_reserved = true;
-    for (const bool synonyms : {true, false}) {
-      for (const Name d : db_.referred()) {
-        for (const DomFact& f : db_.doms(d)) {
-          if ((f.body->kind == Righthand::basisdom) != synonyms) continue;
-          typedef_of(d, f);
-          state(d).known = true;
-        }
+    cxx_ = out_.enabled(Warning::cxx_compat);
+    for (const CDecl& d : model_.decls()) {
+      const std::span<const CEntry> e = model_.entries_of(d);
+      for (const CEntry& x : e) name(x);
+      switch (d.form) {
+        case CDecl::union_form:
+          empty_members(e);
+          break;
+        case CDecl::token_table:
+          token_table(d, e);
+          break;
+        case CDecl::prototype:
+          if (!d.same_parameters) hidden_typedefs(model_.referred_by(d));
+          break;
+        default:
+          break;
+      }
+      if (cxx_ && d.form >= CDecl::reference && d.form <= CDecl::union_form) {
+        typedef_members(e.subspan(2));
       }
     }
-    selectors_.member_names_reserved = false;
-    for (const CPred& p : db_.cpreds()) prototypes(p);
   }
 
  private:
-  struct Slot {
-    std::uint32_t hash = 0;
-    std::uint32_t index = 0;  // entry index + 1; 0 for a free slot
+  std::size_t index(const CEntry& e) const { return static_cast<std::size_t>(&e - all_.data()); }
+  // The number and hash of an entry's key, kept beside it so that its record need not be read.
+  struct Key {
+    std::uint32_t id;
+    std::uint32_t hash;
   };
-  struct NameState {
-    bool known = false;
-    std::int16_t globstruct = -1;
-  };
-  NameState& state(Name n) {
-    if (n.id() >= states_.size()) states_.resize(n.id() + 64);
-    return states_[n.id()];
-  }
+  Key key_of(const CEntry& e) const { return keys_[index(e)]; }
 
-  // A C name is made in a scratch text, which the next one made replaces; entering the name keeps
-  // a copy in the arena if the name is new. Most names are made again and again (the members
-  // of one domain in each typedef that holds it), and kept once.
-  std::string_view made(std::string_view a, std::string_view b = {}, std::string_view c = {}) {
-    scratch_.assign(a);
-    scratch_ += b;
-    scratch_ += c;
-    return scratch_;
-  }
-  std::string_view keep(std::string_view text) {
-    char* p = static_cast<char*>(arena_.allocate_bytes(text.size(), 1));
-    std::copy(text.begin(), text.end(), p);
-    return {p, text.size()};
-  }
-  std::string_view upper(std::string_view n, std::pmr::string& into) {
-    into.resize(n.size());
-    copy_upper(n, into.data());
-    return into;
-  }
-  std::string_view upper(std::string_view n) { return upper(n, scratch_); }
-
-  static std::uint32_t hash_of(Space s, std::string_view text) {
-    return hash_step(text_hash(text), static_cast<char>(s));
-  }
-
-  // The entry of `text` in space `s`, if there is one: the last one entered.
-  const Entry* find(Space s, std::string_view text) const {
-    const std::uint32_t h = hash_of(s, text);
-    for (std::size_t i = h & (slots_.size() - 1); slots_[i].index != 0;
-         i = (i + 1) & (slots_.size() - 1)) {
-      const Entry& e = entries_[slots_[i].index - 1];
-      if (slots_[i].hash == h && space_of(e.what) == s && e.text == text) return &e;
+  // The name of an entry's text, so that names of one text have one key. Its hash continues that
+  // of its first part, a source name.
+  Name key(const CEntry& e) {
+    const std::string_view base = e.base.text();
+    if (e.form == CForm::plain) return e.base;
+    // Made in place: names are at most 250 bytes (the scanner's limit), a text of two and a
+    // suffix fits; a longer one, were there one, in a string.
+    char buffer[600];
+    std::string longer;
+    char* const text = base.size() + e.second.size() + 16 <= sizeof buffer
+                           ? buffer
+                           : (longer.resize(base.size() + e.second.size() + 16), longer.data());
+    if (e.form == CForm::upper) {
+      copy_upper(base, text);
+      return symbols_.intern(std::string_view(text, base.size()));
     }
-    return nullptr;
-  }
-  // Enters `e`, which replaces the entry of the same text in its space as the one found. A member
-  // or parameter takes the place of the one before it: what a later name is checked against is
-  // whether the text is a member anywhere, and whether it is one in the current scope.
-  void enter(const Entry& e) {
-    const std::uint32_t h = hash_of(space_of(e.what), e.text);
-    std::size_t i = h & (slots_.size() - 1);
-    for (; slots_[i].index != 0; i = (i + 1) & (slots_.size() - 1)) {
-      Entry& old = entries_[slots_[i].index - 1];
-      if (slots_[i].hash == h && space_of(old.what) == space_of(e.what) && old.text == e.text) {
-        if (space_of(e.what) == Space::scoped) {
-          const std::string_view text = old.text;
-          old = e;
-          old.text = text;
-          return;
-        }
+    std::memcpy(text, base.data(), base.size());
+    std::size_t size = base.size();
+    std::uint32_t h = e.base.hash();
+    const auto add = [&](std::string_view t) {
+      for (const char c : t) h = hash_step(h, c);
+      std::memcpy(text + size, t.data(), t.size());
+      size += t.size();
+    };
+    char digits[8];
+    const auto number = [&] {
+      add("_");
+      add(std::string_view(digits, static_cast<std::size_t>(
+                                       std::to_chars(digits, digits + 8, e.number).ptr - digits)));
+    };
+    switch (e.form) {
+      case CForm::tag:
+        add("_struct");
         break;
-      }
+      case CForm::ref_tag:
+        add("_ref");
+        if (e.number >= 0) number();
+        break;
+      case CForm::numbered:
+        number();
+        break;
+      case CForm::joined:
+        add("_");
+        add(e.second.text());
+        break;
+      case CForm::plain:
+      case CForm::upper:
+        break;
     }
-    Entry kept = e;
-    kept.text = keep(e.text);
-    entries_.push_back(kept);
-    const bool fresh = slots_[i].index == 0;
-    slots_[i] = {h, static_cast<std::uint32_t>(entries_.size())};
-    if (fresh && ++used_ * 2 > slots_.size()) grow();
+    return symbols_.intern(std::string_view(text, size), h);
   }
-  void grow() {
-    std::pmr::vector<Slot> slots(slots_.size() * 2, Slot{}, &arena_);
-    for (const Slot& s : slots_) {
-      if (s.index == 0) continue;
-      std::size_t i = s.hash & (slots.size() - 1);
-      while (slots[i].index != 0) i = (i + 1) & (slots.size() - 1);
-      slots[i] = s;
-    }
-    slots_.swap(slots);
+
+  // The last entry of `key` in a space, if any.
+  struct Last {
+    std::uint32_t in[4] = {0, 0, 0, 0};  // entry index + 1
+  };
+  const CEntry* last(std::uint32_t key, Space s) const {
+    const std::uint32_t i = last_[key].in[static_cast<int>(s)];
+    return i == 0 ? nullptr : &all_[i - 1];
   }
+  // The last entry of `e`'s text in a space.
+  const CEntry* find(const CEntry& e, Space s) const { return last(key_of(e).id, s); }
 
   // One warning a token: the first thing found wrong with it.
-  bool warn(const Origin& at, std::string message, Warning w = Warning::c_name_clash) {
-    if (!at.given()) return false;
+  bool warn(Warning w, const CEntry& at, std::string message) {
+    if (!at.from_source() || !out_.enabled(w)) return false;
+    // The C++ warnings are counted apart, so that -Wc++-compat takes no C warning's place.
+    const std::uint8_t bit = w == Warning::cxx_compat ? 2 : 1;
     if (at.offset >= warned_.size()) warned_.resize(at.offset + 1);
-    if (warned_[at.offset]) return false;
-    warned_[at.offset] = true;
+    if ((warned_[at.offset] & bit) != 0) return false;
+    warned_[at.offset] |= bit;
     return out_.warning(w, at.offset, std::move(message));
   }
-  static std::string quoted(const Origin& o) {
+  static std::string quoted(const CEntry& e) {
     std::string q = "'";
-    q += o.quote;
+    q += e.quoted();
     q += '\'';
     return q;
   }
-  static std::string named(const Entry& e) {
-    if (e.text.empty()) return "an empty " + std::string(describe(e.what).substr(4));
-    std::string s(describe(e.what));
-    s += ' ';
-    s += e.text;
-    return s;
+  static std::string named(const CEntry& e) {
+    const std::string text = c_text(e);
+    if (text.empty()) return "an empty " + std::string(describe(e.kind).substr(4));
+    return std::string(describe(e.kind)) + " " + text;
   }
-  void note(const Entry& e) {
-    if (!e.origin.given()) return;
-    out_.note(e.origin.offset, quoted(e.origin) + " gives " + named(e) + " here");
+  static std::string gives(const CEntry& e) { return quoted(e) + " gives " + named(e); }
+  void note(const CEntry& e) {
+    if (!e.from_source()) return;
+    out_.note(e.offset, gives(e) + " here");
   }
 
-  // The rules every C name made from a source name must keep.
-  bool proper(const Entry& e) {
-    if (!e.origin.given()) return true;
-    const std::string_view t = e.text;
-    bool bytes = !t.empty() && !(t[0] >= '0' && t[0] <= '9');
-    for (const char c : t) bytes = bytes && ident_char(static_cast<unsigned char>(c));
-    if (!bytes) {
-      return !warn(e.origin,
-                   quoted(e.origin) + " gives " + named(e) +
-                       ", which is no C identifier (letters, digits and '_' only, no "
-                       "digit first)",
-                   Warning::c_name);
+  // The rules every C name made from a source name must keep, by its text alone.
+  void proper(const CEntry& e) {
+    if (!e.from_source() || clean(e)) return;
+    const std::string t = c_text(e);
+    const CWord word = c_word(t);
+    const bool identifier =
+        !t.empty() && !(t[0] >= '0' && t[0] <= '9') && std::all_of(t.begin(), t.end(), ident_char);
+    if (!identifier) {
+      warn(Warning::c_name, e,
+           gives(e) + ", which is no C identifier (letters, digits and '_' only, no digit first)");
+      return;
     }
     if (t.starts_with("__")) {
-      return !warn(e.origin,
-                   quoted(e.origin) + " gives " + named(e) +
-                       ", which begins with two underscores, as the names the compilers "
-                       "predefine and reserve",
-                   Warning::c_name);
+      warn(Warning::c_name, e,
+           gives(e) +
+               ", which begins with two underscores, as the names the compilers predefine and "
+               "reserve");
+      return;
     }
-    if (is_keyword(t)) {
-      const bool dos = t == "far" || t == "cdecl" || t == "pascal";
-      return !warn(e.origin,
-                   quoted(e.origin) + " gives " + named(e) +
-                       (dos ? ", which the compile defines away (-D" + std::string(t) + "=)"
-                            : ", which is a C keyword"),
-                   Warning::c_name);
+    if (t.size() > 1 && t[0] == '_' && t[1] >= 'A' && t[1] <= 'Z') {
+      warn(Warning::c_name, e,
+           gives(e) +
+               ", which begins with '_' and a capital letter, as the names C reserves for the "
+               "compilers");
+      return;
     }
-    return true;
+    if (e.kind == CKind::function && t == "main") {
+      warn(Warning::c_name, e, gives(e) + ", which C takes for the program's entry point");
+      return;
+    }
+    switch (word) {
+      case CWord::none:
+      case CWord::own_macro:
+        return;
+      case CWord::keyword:
+        warn(Warning::c_name, e, gives(e) + ", which is a C keyword");
+        return;
+      case CWord::dos:
+        warn(Warning::c_name, e, gives(e) + ", which the compile defines away (-D" + t + "=)");
+        return;
+      case CWord::c23_keyword:
+        warn(Warning::c_name, e, gives(e) + ", which is a keyword of C23");
+        return;
+      case CWord::stdbool:
+        warn(Warning::c_name, e,
+             gives(e) + ", which is a keyword of C23 and a macro of <stdbool.h>");
+        return;
+      case CWord::builtin:
+        if (e.kind == CKind::function) {
+          warn(Warning::c_name, e, gives(e) + ", which the compilers know as a built-in function");
+        }
+        return;
+      case CWord::library:
+        if (e.kind == CKind::function) {
+          warn(Warning::c_name, e,
+               gives(e) +
+                   ", which the compilers know as a library function, with other parameter types");
+        }
+        return;
+      case CWord::gnu_macro:
+        warn(Warning::c_name, e,
+             gives(e) + ", which the compilers predefine as a macro in the GNU modes (-std=gnu11)");
+        return;
+      case CWord::cxx_keyword:
+        warn(Warning::cxx_compat, e, gives(e) + ", which is a C++ keyword");
+        return;
+      case CWord::cxx_operator:
+        warn(Warning::cxx_compat, e,
+             gives(e) + (e.kind == CKind::parameter
+                             ? ", which C++ reads as an operator: the parameter is then a "
+                               "reference of another meaning"
+                             : ", which C++ reads as an operator"));
+        return;
+    }
+  }
+
+  // What the bytes of a name are, as the rules of proper() ask it, found once for a name.
+  enum Bits : std::uint8_t {
+    kKnown = 1,
+    kIdentifier = 2,   // letters, digits and "_" only, no digit first, not empty
+    kUnderscores = 4,  // begins with "__"
+    kCapital = 8,      // "_" and a capital letter
+    kLetter = 16,      // "_" and a letter
+    kUnderscore = 32,  // is "_"
+  };
+  std::uint8_t bits(Name n) {
+    std::uint8_t& b = bits_[n.id()];
+    if (b != 0) return b;
+    const std::string_view t = n.text();
+    b = kKnown;
+    if (!t.empty() && !(t[0] >= '0' && t[0] <= '9') &&
+        std::all_of(t.begin(), t.end(), ident_char)) {
+      b |= kIdentifier;
+    }
+    if (t.starts_with("__")) b |= kUnderscores;
+    if (t.size() > 1 && t[0] == '_' && t[1] >= 'A' && t[1] <= 'Z') b |= kCapital | kLetter;
+    if (t.size() > 1 && t[0] == '_' && t[1] >= 'a' && t[1] <= 'z') b |= kLetter;
+    if (t == "_") b |= kUnderscore;
+    return b;
+  }
+  // Whether proper() can find nothing in `e`, as its parts tell: every part an identifier's, no
+  // reserved beginning, no word. Most names are.
+  bool clean(const CEntry& e) {
+    const std::uint8_t b = bits(e.base);
+    const bool suffixed = e.form != CForm::plain && e.form != CForm::upper;
+    if ((b & kUnderscores) != 0 || (suffixed && (b & kUnderscore) != 0)) return false;
+    if (e.form == CForm::joined) {
+      if ((bits(e.second) & kIdentifier) == 0) return false;
+      if ((b & kIdentifier) == 0 && !e.base.empty()) return false;
+      return !maybe_word(key_of(e).hash);
+    }
+    if ((b & kIdentifier) == 0 && !(suffixed && e.base.empty())) return false;
+    switch (e.form) {
+      case CForm::plain:
+        if ((b & kCapital) != 0 || (e.kind == CKind::function && e.base == "main")) return false;
+        {
+          // By key number: 0 not yet looked up, 1 no word, 2 a word.
+          std::uint8_t& w = words_[key_of(e).id];
+          if (w == 0) w = c_word(e.base.text()) == CWord::none ? 1 : 2;
+          return w == 1;
+        }
+      case CForm::upper:
+        // No word is in upper case but the macros of NAME.C, which the checks of the macros see.
+        return (b & kLetter) == 0;
+      default:
+        return true;
+    }
   }
 
   // Two names that C does not take together: the warning at `blamed`'s token (or, if it has
   // none, at the other's), the note at the other's.
-  void clash(const Entry& blamed, const Entry& other, std::string_view why) {
-    const Entry& at = blamed.origin.given() ? blamed : other;
-    const Entry& rest = blamed.origin.given() ? other : blamed;
-    if (warn(at.origin, quoted(at.origin) + " gives " + named(at) + ", " + std::string(why) + " " +
-                            named(rest)) &&
-        rest.origin.offset != at.origin.offset) {
+  void clash(const CEntry& blamed, const CEntry& other, std::string_view why,
+             Warning w = Warning::c_name_clash) {
+    const CEntry& at = blamed.from_source() ? blamed : other;
+    const CEntry& rest = blamed.from_source() ? other : blamed;
+    if (warn(w, at, gives(at) + ", " + std::string(why) + " " + named(rest)) &&
+        rest.offset != at.offset) {
       note(rest);
     }
   }
 
-  // Enters the C name `e`, after checking it against the names entered before it.
-  void name(const Entry& e) {
+  // Checks the C name `e` against the names before it, then enters it.
+  void name(const CEntry& e) {
     proper(e);
-    const Space s = space_of(e.what);
+    const Space s = space_of(e.kind);
     if (s == Space::macro) {
-      if (const Entry* old = find(Space::macro, e.text)) {
-        if (old->value != e.value) clash(e, *old, "which redefines");
+      if (const CEntry* old = find(e, Space::macro); old != nullptr && old->type != e.type) {
+        clash(e, *old, "which redefines");
       }
       // A macro replaces the word wherever it stands.
       for (const Space other : {Space::ordinary, Space::tag, Space::scoped}) {
-        if (const Entry* old = find(other, e.text)) clash(e, *old, "which replaces");
+        if (const CEntry* old = find(e, other)) clash(e, *old, "which replaces");
       }
     } else {
-      if (const Entry* m = find(Space::macro, e.text)) {
-        if (m->origin.given()) {
+      if (const CEntry* m = find(e, Space::macro)) {
+        if (m->from_source()) {
           clash(*m, e, "which replaces");
         } else {
           clash(e, *m, "which is replaced by");
         }
       }
-      if (const Entry* old = find(s, e.text)) same_space(e, *old);
+      if (const CEntry* old = find(e, s)) same_space(e, *old);
     }
-    enter(e);
+    last_[key_of(e).id].in[static_cast<int>(s)] = static_cast<std::uint32_t>(index(e) + 1);
   }
 
-  void same_space(const Entry& e, const Entry& old) {
-    switch (space_of(e.what)) {
+  void same_space(const CEntry& e, const CEntry& old) {
+    switch (space_of(e.kind)) {
       case Space::scoped:
         if (old.scope == e.scope) {
           clash(e, old,
-                e.what == What::member ? "which is in the same structure as"
-                                       : "which is in the same prototype as");
+                e.kind == CKind::member ? "which is in the same structure as"
+                                        : "which is in the same prototype as");
         }
         return;
       case Space::ordinary:
-        if (e.what == What::typedef_name && old.what == What::typedef_name) return;
-        if (e.what == What::function && old.what == What::function) {
-          if (!compatible(signatures_[old.signature], signatures_[e.signature]) &&
-              warn(e.origin, quoted(e.origin) + " gives " + named(e) +
-                                 " again, with other parameter types") &&
-              old.origin.offset != e.origin.offset) {
-            note(old);
-          }
+        if (e.kind == CKind::typedef_name && old.kind == CKind::typedef_name) return;
+        if (e.kind == CKind::function && old.kind == CKind::function) {
+          functions(e, old);
           return;
         }
         clash(e, old, "which is also");
         return;
-      case Space::tag:  // tags of one domain declared twice: a warning of its own
+      case Space::tag:  // the tags of one domain declared twice: a warning of its own
       case Space::macro:
         return;
     }
   }
 
-  // Two parameter lists that C takes for one function: the same C types, or one of them empty
-  // and the other without a type that the argument promotions change.
-  static bool compatible(const std::pmr::string& a, const std::pmr::string& b) {
-    if (a == b) return true;
-    const auto unpromoted = [](const std::pmr::string& s) {
-      return s.find("char,") == std::pmr::string::npos;
-    };
-    if (a == "()") return unpromoted(b);
-    if (b == "()") return unpromoted(a);
-    return false;
-  }
-
-  void prelude() {
-    for (const StandardDomain& d : kStandardDomains) {
-      if (d.macro == StandardDomain::none) continue;
-      if (d.macro == StandardDomain::when_referred && !referred(d.name)) continue;
-      name({upper(d.name), What::macro, {}, -2});
+  // The parameter types of a prototype as C compares them: each type's declared type, with the
+  // typedef names and type macros of the model read through.
+  std::vector<std::string> parameter_types(const CEntry& function) const {
+    const std::size_t i = index(function);
+    const auto decl =
+        std::find_if(model_.decls().begin(), model_.decls().end(),
+                     [&](const CDecl& d) { return d.form == CDecl::prototype && d.first == i; });
+    std::vector<std::string> types;
+    const std::span<const CEntry> parameters = model_.referred_by(*decl);
+    for (std::size_t k = 0; k < parameters.size(); ++k) {
+      std::string t = resolved(parameters[k].type);
+      if (k < decl->flows.size() && decl->flows[k] == "o") t += '*';
+      types.push_back(t);
     }
-    for (const std::string_view m : {"VARFNO", "CONSTFNO", "LISTFNO", "NILLFNO"}) {
-      name({m, What::macro, {}, -2});
+    return types;
+  }
+  std::string resolved(std::string_view type) const {
+    std::string_view word = type;
+    std::size_t stars = 0;
+    while (!word.empty() && (word.back() == ' ' || word.back() == '*')) {
+      stars += word.back() == '*';
+      word.remove_suffix(1);
     }
-  }
-  bool referred(std::string_view n) const { return db_.is_referred(db_.find_name(n)); }
-
-  // The selector the writers give `n` next, in the current scope.
-  std::string_view selector(Name n) {
-    struct Text {
-      std::string_view name;
-      std::int16_t n = -1;
-      Text& operator<<(std::string_view t) {
-        name = t;
-        return *this;
-      }
-      Text& operator<<(char) { return *this; }
-      Text& operator<<(std::int16_t k) {
-        n = k;
-        return *this;
-      }
-    } text;
-    write_selector(text, selectors_, n);
-    if (text.n < 0) return text.name;
-    char digits[8];
-    const auto end = std::to_chars(digits, digits + sizeof digits, text.n).ptr;
-    return made(text.name, "_", std::string_view(digits, static_cast<std::size_t>(end - digits)));
-  }
-  void member(std::string_view text, Origin o) { name({text, What::member, o, -1, scope_}); }
-  void fixed_member(std::string_view text) { member(text, {}); }
-  Origin at(const Ident& n) const { return {n.offset, n.text()}; }
-
-  void typedef_of(Name d, const DomFact& f) {
-    const Origin o{f.origin.offset, f.origin.quote(d)};
-    selectors_.reset();
-    ++scope_;
-    name({upper(d), What::typedef_name, o});
-    const Righthand& body = *f.body;
-    switch (body.kind) {
-      case Righthand::basisdom:
-        if (db_.is_refdom(d)) {
-          name({ref_struct_tag(body.name), What::tag, o});
-          member(selector(body.name), {});
-          fixed_member("refvar");
-        }
-        return;
-      case Righthand::listdom:
-        name({made(d.text(), "_struct"), What::tag, o});
-        fixed_member("fno");
-        member(selector(body.name), at(body.name));
-        fixed_member("next");
-        return;
-      case Righthand::alternatives:
+    std::string base(word);
+    for (int depth = 0; depth < 8 && !base.starts_with("struct "); ++depth) {
+      const Name k = symbols_.find(base);
+      if (k.id() >= last_.size()) break;
+      const CEntry* m = last(k.id(), Space::macro);
+      const CEntry* t = last(k.id(), Space::ordinary);
+      if (m != nullptr) {
+        base = m->type;
+      } else if (t != nullptr && t->kind == CKind::typedef_name) {
+        base =
+            t->type == "struct " ? "struct " + c_text(all_[index(*t) + 1]) : std::string(t->type);
+      } else {
         break;
-    }
-    const Alternatives& alts = body.alts;
-    std::int32_t n = 1;
-    for (const Alternative& a : alts) {
-      name({made(d.text(), "_", a.functor.text()), What::macro, at(a.functor_ident()), n++});
-    }
-    name({made(d.text(), "_struct"), What::tag, o});
-    fixed_member("fno");
-    const bool atoms_only =
-        std::none_of(alts.begin(), alts.end(), [](const Alternative& a) { return a.is_cmp; });
-    if (!atoms_only && alts.size() == 1) {
-      for (const Ident& arg : alts.front().args) member(selector(arg), at(arg));
-      return;
-    }
-    if (!atoms_only) {
-      fixed_member("u");
-      ++scope_;
-      const std::uint32_t union_scope = scope_;
-      for (const Alternative& a : alts) {
-        if (!a.is_cmp) continue;
-        selectors_.reset();
-        if (a.args.size() != 1) {
-          ++scope_;
-          for (const Ident& arg : a.args) member(selector(arg), at(arg));
-          selectors_.reset();
-        }
-        const std::uint32_t inner = scope_;
-        scope_ = union_scope;
-        member(selector(a.functor), at(a.functor_ident()));
-        scope_ = inner;
       }
     }
-    if (same_ignoring_case(d, "tok")) {
-      name({"MAXTOKS", What::macro, o, n - 1});
-      name({"tokens", What::array, o});
-    }
+    return base + std::string(stars, '*');
   }
 
-  std::string_view ref_struct_tag(Name base) {
-    std::int16_t& count = state(base).globstruct;
-    if (count < 0) {
-      count = 1;
-      return made(base.text(), "_ref");
-    }
-    const std::string n = std::to_string(count);
-    count = static_cast<std::int16_t>(count + 1);
-    return made(base.text(), "_ref_", n);
-  }
-
-  // The C type of a parameter of domain `a` as its parameter lists compare: the type a value is
-  // of, "*" for each pointer.
-  void c_type(Name a, std::pmr::string& sig) {
-    const Righthand* body = db_.first_dom(a);
-    if (body != nullptr && (db_.is_refdom(a) || body->kind != Righthand::basisdom)) {
-      sig += "struct ";
-      sig += a.text();
-      sig += '*';
-      return;
-    }
-    const Name base = body != nullptr ? Name(body->name) : a;
-    if (const StandardDomain* s = find_standard(base.text()); s != nullptr && !s->c_type.empty()) {
-      sig += s->c_type;
-    } else {
-      sig += "type ";
-      sig += base.text();
-    }
-  }
-
-  // The typedef name that the type of a parameter of domain `a` names, if it names one.
-  std::string_view typedef_used(Name a) {
-    return db_.first_dom(a) != nullptr ? upper(a, typedef_scratch_) : std::string_view();
-  }
-
-  void prototypes(const CPred& p) {
-    if (!has_prototypes(p.language)) return;
-    const Origin fo = p.ext.given ? Origin{p.ext.offset, p.ext.text} : at(p.name);
-    const auto function = [&](std::int16_t n, std::uint32_t signature) {
-      const std::string_view text =
-          p.ext.given ? p.ext.text : made(p.name.text(), "_", std::to_string(n));
-      name({text, What::function, fo, -1, 0, signature});
+  // Two prototypes of one function name: C takes them when their parameter types are the same,
+  // or when one list is empty and the other has no type that the argument promotions change; C++
+  // only when they are the same.
+  void functions(const CEntry& e, const CEntry& old) {
+    const std::vector<std::string> a = parameter_types(old);
+    const std::vector<std::string> b = parameter_types(e);
+    if (a == b) return;
+    const auto promoted = [](const std::vector<std::string>& types) {
+      return std::any_of(types.begin(), types.end(),
+                         [](const std::string& t) { return t == "char"; });
     };
-    if (!p.parms.has_parms) {
-      signatures_.emplace_back("()");
-      function(0, static_cast<std::uint32_t>(signatures_.size() - 1));
-      return;
-    }
-    if (p.flowpatterns.empty()) return;
-    selectors_.reset();
-    ++scope_;
-    const Names& domains = p.parms.names;
-    for (const Ident& d : domains) {
-      // A parameter's type is read before its own name takes effect, after those before it.
-      const std::string_view t = typedef_used(d);
-      if (!t.empty()) {
-        if (const Entry* hiding = find(Space::scoped, t);
-            hiding != nullptr && hiding->scope == scope_) {
-          warn(hiding->origin, quoted(hiding->origin) + " gives " + named(*hiding) +
-                                   ", which hides the typedef name " + std::string(t) +
-                                   " that a later parameter needs");
-        }
+    const bool empty = a.empty() || b.empty();
+    if (!empty || promoted(a) || promoted(b)) {
+      if (warn(Warning::c_name_clash, e, gives(e) + " again, with other parameter types") &&
+          old.offset != e.offset) {
+        note(old);
       }
-      name({selector(d), What::parameter, at(d), -1, scope_});
-    }
-    std::int16_t n = 0;
-    for (const FlowPattern& pattern : p.flowpatterns) {
-      std::pmr::string sig(&arena_);
-      for (std::size_t i = 0; i < domains.size(); ++i) {
-        c_type(domains[i], sig);
-        if (i < pattern.flows.size() && pattern.flows[i] == "o") sig += '*';
-        sig += ',';
-      }
-      signatures_.push_back(std::move(sig));
-      function(n, static_cast<std::uint32_t>(signatures_.size() - 1));
-      n = static_cast<std::int16_t>(n + 1);
+    } else if (warn(Warning::cxx_compat, e,
+                    gives(e) + " again, once with an empty parameter list, which C++ takes for "
+                               "another function") &&
+               old.offset != e.offset) {
+      note(old);
     }
   }
 
-  const FactDb& db_;
-  Arena& arena_;
+  // A member of an alternative with no argument is an empty structure.
+  void empty_members(std::span<const CEntry> e) {
+    const std::uint32_t structure = e[2].scope;
+    for (std::size_t i = 3; i + 1 < e.size(); ++i) {
+      if (e[i].type != kUnnamedStructure) continue;
+      if (e[i - 1].scope != structure && e[i - 1].scope != e[i].scope) continue;
+      warn(Warning::empty_struct, e[i],
+           gives(e[i]) +
+               ", an empty structure, which ISO C forbids (GNU C gives it the size 0, C++ the "
+               "size 1)");
+    }
+  }
+
+  void token_table(const CDecl& d, std::span<const CEntry> e) {
+    if (d.refers_count == 0) {
+      warn(Warning::empty_struct, e[1],
+           gives(e[1]) + " with no entry, an empty initializer, which ISO C forbids");
+    }
+    if (cxx_ && d.refers_count != 0) {
+      warn(Warning::cxx_compat, e[1],
+           gives(e[1]) +
+               ", whose string literals initialise 'char *' members, which C++ does not allow");
+    }
+  }
+
+  // The typedef name that a type text names, if it is one of the model: "T " or "T *".
+  const CEntry* typedef_named(std::string_view type) const {
+    std::string_view word = type;
+    while (!word.empty() && (word.back() == ' ' || word.back() == '*')) word.remove_suffix(1);
+    if (word.empty() || word.starts_with("struct ")) return nullptr;
+    const Name k = symbols_.find(word);
+    if (k.id() >= last_.size()) return nullptr;
+    const CEntry* t = last(k.id(), Space::ordinary);
+    return t != nullptr && t->kind == CKind::typedef_name ? t : nullptr;
+  }
+  // A member or parameter that is named like a typedef name: only a name without lower-case
+  // letters can be.
+  const CEntry* typedef_like(const CEntry& p) const {
+    const std::string_view b = p.base.text();
+    if (std::any_of(b.begin(), b.end(), [](char c) { return c >= 'a' && c <= 'z'; })) {
+      return nullptr;
+    }
+    const CEntry* t = last(key_of(p).id, Space::ordinary);
+    return t != nullptr && t->kind == CKind::typedef_name && key_of(*t).id == key_of(p).id
+               ? t
+               : nullptr;
+  }
+
+  // A parameter hides a typedef name from the parameters after it, which then cannot name it.
+  void hidden_typedefs(std::span<const CEntry> parameters) {
+    for (std::size_t i = 0; i < parameters.size(); ++i) {
+      const CEntry* t = typedef_like(parameters[i]);
+      if (t == nullptr) continue;
+      for (std::size_t k = i + 1; k < parameters.size(); ++k) {
+        if (typedef_named(parameters[k].type) == t) {
+          warn(Warning::c_name_clash, parameters[i],
+               gives(parameters[i]) + ", which hides the typedef name " + c_text(*t) +
+                   " that a later parameter needs");
+          break;
+        }
+      }
+    }
+    if (cxx_) typedef_members(parameters);
+  }
+
+  // C++ does not take a member or parameter named like a typedef name that its structure or
+  // prototype uses.
+  void typedef_members(std::span<const CEntry> e) {
+    for (const CEntry& m : e) {
+      const CEntry* t = typedef_like(m);
+      if (t == nullptr) continue;
+      for (const CEntry& other : e) {
+        if (other.scope == m.scope && typedef_named(other.type) == t) {
+          warn(Warning::cxx_compat, m,
+               gives(m) + ", which C++ does not take beside the typedef name " + c_text(*t) +
+                   " used in the same " + (m.kind == CKind::member ? "structure" : "prototype"));
+          break;
+        }
+      }
+    }
+  }
+
+  const CModel& model_;
+  Symbols& symbols_;
   Diagnostics& out_;
-  Selectors selectors_;
-  std::pmr::vector<Entry> entries_;
-  std::pmr::vector<Slot> slots_;
-  std::size_t used_ = 0;
-  std::pmr::vector<std::pmr::string> signatures_;
-  std::pmr::vector<bool> warned_;
-  std::pmr::vector<NameState> states_;
-  std::pmr::string scratch_;
-  std::pmr::string typedef_scratch_;
-  std::uint32_t scope_ = 0;
+  std::span<const CEntry> all_;
+  Key* keys_ = nullptr;                    // by entry index
+  std::pmr::vector<Last> last_;            // by key number
+  std::pmr::vector<std::uint8_t> words_;   // by key number, see clean()
+  std::pmr::vector<std::uint8_t> bits_;    // by name number, see bits()
+  std::pmr::vector<std::uint8_t> warned_;  // by offset: 1 a C warning given, 2 a C++ one
+  bool cxx_ = false;
 };
 
 }  // namespace
 
-namespace {
-
-// A first look, which decides whether the checks of the C names can find anything: a source name
-// whose C names can be wrong or meet another's has something about it that most names do not
-// (a byte that is no identifier's, an underscore, no lower-case letter, a C word, the name of a
-// standard macro), or it is used twice where C takes a name once. What the domains are made of
-// the assert phase has noted on its walk (FactDb::reached_look); the look adds a few lookups and
-// one test of cached flags per name of a predicate. Only a file in which it finds something gets
-// the full checks, which make every C name and compare them all.
-class Screening {
-  // The macros of the prelude other than the type macros, and of the token table, in lower case.
-  static constexpr std::string_view kMacroWords[] = {"varfno", "constfno", "listfno", "nillfno",
-                                                     "maxtoks"};
-
- public:
-  Screening(const FactDb& db, Arena& arena)
-      : db_(db), stamps_(db.name_count(), 0, &arena), externals_(&arena) {}
-
-  bool needs_checks() {
-    const ReachedLook& look = db_.reached_look();
-    // A domain declared twice defines its C names twice; a functor twice gives one macro twice.
-    if ((look.name_traits & kRisks) != 0 || (look.functor_traits & kFunctorRisks) != 0 ||
-        look.functor_twice || look.declared_twice) {
-      return true;
-    }
-    // A declared domain named like a standard one or a macro gives a typedef named like the
-    // macro; the standard domains whose declarations NAME.C makes itself are among them.
-    for (const std::string_view w : kMacroWords) {
-      if (declared_and_referred(w)) return true;
-    }
-    for (const StandardDomain& d : kStandardDomains) {
-      if (declared_and_referred(d.name)) return true;
-    }
-    for (const CPred& p : db_.cpreds()) {
-      if (predicate(p)) return true;
-    }
-    return false;
-  }
-
- private:
-  // What makes a C name made from a name (a member, a parameter, a macro's part, a typedef name)
-  // wrong or meet another's, by the traits of its text; a functor also may not be "struct".
-  static constexpr std::uint16_t kRisks = kOddByte | kUnderscore | kNoLowerCase | kLowerKeyword;
-  static constexpr std::uint16_t kFunctorRisks = kRisks | kStructWord;
-
-  static bool risky(Name n) { return (n.traits() & kRisks) != 0; }
-  bool declared_and_referred(std::string_view text) const {
-    const Name n = db_.find_name(text);
-    return db_.is_referred(n) && db_.first_dom(n) != nullptr;
-  }
-
-  // Whether `t` (in lower case) is one of those macros.
-  static bool prelude_word(std::string_view t) {
-    for (const std::string_view w : kMacroWords) {
-      if (t == w) return true;
-    }
-    return false;
-  }
-  // Whether `n` has been seen under the current stamp, and marks it.
-  bool seen(Name n, std::uint32_t stamp) {
-    if (n.id() >= stamps_.size()) stamps_.resize(n.id() + 64, 0);
-    if (stamps_[n.id()] == stamp) return true;
-    stamps_[n.id()] = stamp;
-    return false;
-  }
-
-  bool predicate(const CPred& p) {
-    if (!has_prototypes(p.language)) return false;
-    if (!p.ext.given) {
-      // Two predicates of one name give one function name each.
-      if (risky(p.name) || seen(p.name, kPredicates)) return true;
-    } else {
-      const std::string_view e = p.ext.text;
-      bool plain = !e.empty() && !(e[0] >= '0' && e[0] <= '9') && e[0] != '_';
-      for (const char c : e) plain = plain && c != '_' && ident_char(static_cast<unsigned char>(c));
-      if (!plain || is_keyword(e) || externals_.contains(e)) return true;
-      externals_.insert(e);
-      // A typedef name, the token table, a standard macro.
-      std::string lower(e);
-      for (char& c : lower) c = to_lower(c);
-      const Name n = db_.find_name(lower);
-      if (n.id() != Name::kNoId && (db_.first_dom(n) != nullptr || risky(n))) return true;
-      bool upper = true;
-      for (const char c : e) upper = upper && !(c >= 'a' && c <= 'z');
-      if (upper && (find_standard(lower) != nullptr || prelude_word(lower))) return true;
-      if (e == "tokens") return true;
-      // The prototypes of one external name must have the same parameter types.
-      for (const FlowPattern& f : p.flowpatterns) {
-        if (f.flows.size() != p.flowpatterns.front().flows.size()) return true;
-        for (std::size_t i = 0; i < f.flows.size(); ++i) {
-          if (f.flows[i].name != p.flowpatterns.front().flows[i].name) return true;
-        }
-      }
-    }
-    if (!p.parms.has_parms || p.flowpatterns.empty()) return false;
-    for (const Ident& d : p.parms.names) {
-      if (risky(d)) return true;
-    }
-    return false;
-  }
-
-  static constexpr std::uint32_t kPredicates = 1;
-
-  const FactDb& db_;
-  std::pmr::vector<std::uint32_t> stamps_;
-  std::pmr::unordered_set<std::string_view> externals_;
-};
-
-}  // namespace
-
-void check_c_names(const FactDb& db, Arena& arena, Diagnostics& out) {
-  if (!Screening(db, arena).needs_checks()) return;
-  Checker(db, arena, out).run();
+void check_c_names(const CModel& model, Arena& arena, Diagnostics& out) {
+  Checker(model, arena, out).run();
 }
 
 }  // namespace declgen

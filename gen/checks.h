@@ -1,16 +1,16 @@
-// The checks of the C names that NAME.C will hold: every reason known why the file would not
-// compile on its own (with the DOS keywords defined away) gets a warning at the source token the
-// name comes from. The checks walk the facts as the writers do and make the same names with the
-// same rules (gen/cident.h, the type texts of gen/gen.h), without writing anything.
+// The checks of the C names of NAME.C, read from its C model: every reason known why the file
+// would not compile (with the DOS keywords defined away, as C11, C17 and their GNU modes, and in
+// C23 or with <stdbool.h>), and under -Wc++-compat why C++ would reject it or read it otherwise,
+// gets a warning at the source token the name comes from.
 #pragma once
 
 #include "base/arena.h"
 #include "front/diagnostic.h"
-#include "store/facts.h"
+#include "gen/model.h"
 
 namespace declgen {
 
-// Runs after the assert phase; takes its tables from `arena`.
-void check_c_names(const FactDb& db, Arena& arena, Diagnostics& out);
+// Takes its tables from `arena`; enters the texts it compares in the model's name table.
+void check_c_names(const CModel& model, Arena& arena, Diagnostics& out);
 
 }  // namespace declgen

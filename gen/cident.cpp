@@ -16,46 +16,39 @@ constexpr std::array<std::string_view, 39> kCWords = {
     "switch",  "typedef",  "union",  "unsigned", "void",   "volatile",  "while"};
 constexpr std::array<std::string_view, 3> kMemberNames = {"fno", "next", "refvar"};
 
-// The words filed by the hash the symbol table keeps for every name, so that finding whether a
-// name is one takes no hashing and, for almost every name, no comparison of texts.
-struct WordTable {
-  static constexpr std::size_t kSlots = 128;
-  struct Slot {
-    std::string_view word;  // empty for a free slot
-    std::uint32_t hash = 0;
-    Selectors::Word word_class = Selectors::Word::ordinary;
-  };
-  std::array<Slot, kSlots> slots{};
-
-  constexpr void put(std::string_view w, Selectors::Word c) {
-    const std::uint32_t h = text_hash(w);
-    std::size_t i = h % kSlots;
-    while (!slots[i].word.empty()) i = (i + 1) % kSlots;
-    slots[i] = {w, h, c};
-  }
-  constexpr Selectors::Word find(std::string_view name, std::uint32_t hash) const {
-    for (std::size_t i = hash % kSlots; !slots[i].word.empty(); i = (i + 1) % kSlots) {
-      if (slots[i].hash == hash && slots[i].word == name) return slots[i].word_class;
+// The hashes of the words, which the symbol table keeps for every name, and one bit of 256 for
+// each: most names are found no word by one test of a bit.
+template <std::size_t N>
+struct Hashes {
+  std::array<std::uint32_t, N> of{};
+  std::array<std::uint64_t, 4> bits{};
+  constexpr explicit Hashes(const std::array<std::string_view, N>& words) {
+    for (std::size_t i = 0; i < N; ++i) {
+      of[i] = text_hash(words[i]);
+      bits[of[i] % 256 / 64] |= std::uint64_t{1} << (of[i] % 64);
     }
-    return Selectors::Word::ordinary;
   }
 };
+constexpr Hashes kCWordHashes(kCWords);
+constexpr Hashes kMemberNameHashes(kMemberNames);
 
-constexpr WordTable kWords = [] {
-  WordTable t;
-  for (const auto w : kCWords) t.put(w, Selectors::Word::c_word);
-  for (const auto w : kMemberNames) t.put(w, Selectors::Word::member_name);
-  return t;
-}();
-
-static_assert(kWords.find("while", text_hash("while")) == Selectors::Word::c_word);
-static_assert(kWords.find("refvar", text_hash("refvar")) == Selectors::Word::member_name);
-static_assert(kWords.find("whiles", text_hash("whiles")) == Selectors::Word::ordinary);
+template <std::size_t N>
+bool among(Name name, const std::array<std::string_view, N>& words, const Hashes<N>& hashes) {
+  const std::uint32_t h = name.hash();
+  if ((hashes.bits[h % 256 / 64] >> (h % 64) & 1) == 0) return false;
+  for (std::size_t i = 0; i < N; ++i) {
+    if (hashes.of[i] == h && words[i] == name.text()) return true;
+  }
+  return false;
+}
 
 }  // namespace
 
+// Looked up once a name: the selectors keep the answer.
 Selectors::Word Selectors::word_of(Name name) {
-  return kWords.find(name.text(), name.hash());
+  if (among(name, kCWords, kCWordHashes)) return Word::c_word;
+  if (among(name, kMemberNames, kMemberNameHashes)) return Word::member_name;
+  return Word::ordinary;
 }
 
 std::int16_t Selectors::take(Name name) {

@@ -51,13 +51,4 @@ class Selectors {
   std::uint32_t scope_ = 1;
 };
 
-// Writes the selector for `name` to `out` (the C file, or a text being made, which take texts,
-// characters and numbers with <<): the name, then "_" and the number take() gives, if any.
-template <typename Out>
-void write_selector(Out& out, Selectors& selectors, Name name) {
-  const std::int16_t n = selectors.take(name);
-  out << name.text();
-  if (n >= 0) out << '_' << n;
-}
-
 }  // namespace declgen

@@ -1,5 +1,7 @@
 #include "lsp/server.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <set>
 #include <utility>
@@ -191,6 +193,11 @@ void Server::keep_translations() {
   std::sort(kept.begin(), kept.end(),
             [](const Document* a, const Document* b) { return a->last_used > b->last_used; });
   for (std::size_t i = kKeptTranslations; i < kept.size(); ++i) kept[i]->release_translation();
+#ifdef __GLIBC__
+  // What a translation let go of lies between the texts that stay; without this the allocator
+  // keeps those pages, and a long session holds the memory of every translation it ever made.
+  malloc_trim(0);
+#endif
 }
 
 void Server::request(const json& id, const std::string& method, const json& params) {

@@ -32,17 +32,14 @@ void push_contained(const Righthand& body, bool bases, Stack& stack) {
 
 // Depth-first closure from the names on `stack` (the first on top), in pre-order of first
 // reach, with an explicit stack. `mark` returns false for a name already marked (and then stops
-// there); otherwise it marks the name, whose first declaration is walked next, after `reach` has
-// seen the name and that declaration.
-template <typename Mark, typename Reach>
-void closure(const FactDb& db, bool bases, Stack& stack, Mark&& mark, Reach&& reach) {
+// there); otherwise it marks the name, whose first declaration is walked next.
+template <typename Mark>
+void closure(const FactDb& db, bool bases, Stack& stack, Mark&& mark) {
   while (!stack.empty()) {
     const Name n = stack.back();
     stack.pop_back();
     if (!mark(n)) continue;
-    const Righthand* body = db.first_dom(n);
-    reach(n, body);
-    if (body != nullptr) push_contained(*body, bases, stack);
+    if (const Righthand* body = db.first_dom(n)) push_contained(*body, bases, stack);
   }
 }
 
@@ -72,14 +69,11 @@ Alternatives dba_alternatives(FactDb& db, std::span<const PredDef> dbadefs) {
 // Makes every name on `stack` (the first on top) and all it contains a reference domain, adding
 // each in front of the refdom facts; a name that is one already stops the walk.
 void mark_reference(FactDb& db, Stack& stack) {
-  closure(
-      db, false, stack,
-      [&](Name n) {
-        if (db.is_refdom(n)) return false;
-        db.add_refdom_first(n);
-        return true;
-      },
-      [](Name, const Righthand*) {});
+  closure(db, false, stack, [&](Name n) {
+    if (db.is_refdom(n)) return false;
+    db.add_refdom_first(n);
+    return true;
+  });
 }
 
 }  // namespace
@@ -134,36 +128,11 @@ void propagate_references(FactDb& db) {
 
 void collect_referred(FactDb& db) {
   Stack stack(&db.arena());
-  // The walk looks at what it reaches on the way, as the checks of the C names need to know.
-  ReachedLook look;
-  // By name number, the declaration in whose alternatives a functor was last seen.
-  std::pmr::vector<std::uint32_t> seen_in(db.name_count(), 0, &db.arena());
-  std::uint32_t declaration = 0;
   for (const auto& p : db.cpreds()) {
     if (!p.parms.has_parms) continue;
     stack.assign(p.parms.names.rbegin(), p.parms.names.rend());
-    closure(
-        db, true, stack, [&](Name n) { return db.add_referred(n); },
-        [&](Name n, const Righthand* body) {
-          look.name_traits |= n.traits();
-          if (body == nullptr) return;
-          if (db.declared_again(n)) look.declared_twice = true;
-          if (body->kind != Righthand::alternatives) return;
-          // Kept in locals, which the stores into seen_in cannot change.
-          const std::uint32_t here = ++declaration;
-          std::uint16_t traits = 0;
-          bool twice = false;
-          for (const Alternative& a : body->alts) {
-            traits |= a.functor.traits();
-            std::uint32_t& at = seen_in[a.functor.id()];
-            twice = twice || at == here;
-            at = here;
-          }
-          look.functor_traits |= traits;
-          look.functor_twice = look.functor_twice || twice;
-        });
+    closure(db, true, stack, [&](Name n) { return db.add_referred(n); });
   }
-  db.set_reached_look(look);
 }
 
 namespace {

@@ -18,8 +18,7 @@ void assert_decls(const DeclSections& sections, FactDb& db);
 void propagate_references(FactDb& db);
 
 // Records, in depth-first pre-order of first reach, every domain the parameter lists of the
-// cpred facts reach (through list elements, synonym bases and alternative arguments), and what
-// they are made of (FactDb::reached_look).
+// cpred facts reach (through list elements, synonym bases and alternative arguments).
 void collect_referred(FactDb& db);
 
 // The standard compound domains that are referred get their declarations, added after all dom

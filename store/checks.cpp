@@ -110,14 +110,7 @@ class Suggestions {
   std::vector<Candidate> candidates_;
 };
 
-void check_undeclared(const DeclSections& sections, const DomainUses& uses, const FactDb& db,
-                      Diagnostics& out) {
-  // Most sources declare every domain they use: then the uses need not be found.
-  bool all_known = true;
-  for (std::uint32_t id = 0; id < uses.size() && all_known; ++id) {
-    all_known = uses[id] == 0 || declared_or_standard(db, id);
-  }
-  if (all_known) return;
+void check_undeclared(const DeclSections& sections, const FactDb& db, Diagnostics& out) {
   // By name number: 0 not yet looked at, 1 declared or standard, 2 neither. The suggestion for
   // a name of the third kind is looked for once, when the name is first met.
   std::vector<std::uint8_t> known(db.name_count(), 0);
@@ -204,6 +197,15 @@ void check_file(const FactDb& db, Diagnostics& out) {
     if (!has_prototypes(p.language) || p.flowpatterns.empty()) continue;
     for (const Ident& n : p.parms.names) use(n);
   }
+}
+
+std::string joined(Names names) {
+  std::string s;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i != 0) s += ',';
+    s += names[i].text();
+  }
+  return s;
 }
 
 // Whether `word` is within two edits of "language".
@@ -329,11 +331,32 @@ void check_passed_over(const DeclSections& sections, const FactDb& db, std::stri
   check_functors_not_domains(sections, db, text, last_token, out);
 }
 
-void check_declarations(const DeclSections& sections, const DomainUses& uses, const FactDb& db,
-                        Diagnostics& out) {
-  check_undeclared(sections, uses, db, out);
+void check_declarations(const DeclSections& sections, const FactDb& db, Diagnostics& out) {
+  check_undeclared(sections, db, out);
   check_declared_twice(db, out);
   check_file(db, out);
+}
+
+// Every flow pattern of a c or pascal predicate with a parameter list must give one flow, i or
+// o, per parameter; the prototypes could not be written otherwise. The first that does not is
+// the error, at the "(" that opens it.
+bool check_flow_patterns(const FactDb& db, Diagnostics& diagnostics) {
+  for (const auto& p : db.cpreds()) {
+    if (!has_prototypes(p.language) || !p.parms.has_parms) continue;
+    const Names& domains = p.parms.names;
+    for (const FlowPattern& pattern : p.flowpatterns) {
+      const Flows& flows = pattern.flows;
+      const bool fits = flows.size() == domains.size() &&
+                        std::all_of(flows.begin(), flows.end(),
+                                    [](const Ident& f) { return f == "i" || f == "o"; });
+      if (fits) continue;
+      diagnostics.error(pattern.offset,
+                        "flow pattern (" + joined(flows) + ") does not fit predicate " +
+                            std::string(p.name.text()) + "(" + joined(domains) + ")");
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace declgen

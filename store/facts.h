@@ -50,15 +50,6 @@ inline bool has_prototypes(Name language) {
   return language == "c" || language == "pascal";
 }
 
-// What the names that the predicates reach are made of, as collect_referred finds them: the
-// referred names, and the functors of the first declaration of each.
-struct ReachedLook {
-  std::uint16_t name_traits = 0;     // the NameTraits of the referred names, ORed
-  std::uint16_t functor_traits = 0;  // those of the functors
-  bool functor_twice = false;        // one functor twice in the alternatives of one declaration
-  bool declared_twice = false;       // a referred name with more than one dom fact
-};
-
 class FactDb {
  public:
   FactDb(Symbols& symbols, Arena& arena)
@@ -124,9 +115,6 @@ class FactDb {
   bool add_referred(Name name);
   bool is_referred(Name name) const { return flag(name, kReferred); }
   const std::pmr::vector<Name>& referred() const { return referred_; }
-  // Set by collect_referred.
-  const ReachedLook& reached_look() const { return reached_look_; }
-  void set_reached_look(const ReachedLook& look) { reached_look_ = look; }
 
  private:
   enum : std::uint8_t { kRefdom = 1, kReferred = 2 };
@@ -173,7 +161,6 @@ class FactDb {
   std::pmr::deque<Name> refdoms_;
   std::pmr::vector<CPred> cpreds_;
   std::pmr::vector<Name> referred_;
-  ReachedLook reached_look_;
 };
 
 // The dom facts of one name, in order.

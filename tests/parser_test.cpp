@@ -266,27 +266,6 @@ TEST(ErrorRecord, KeepsTheExpectationsAtTheFurthestOffset) {
   EXPECT_EQ(r.at_end().what, Expect::none);
 }
 
-// The names read where a domain is named: the arguments, a list's element and the parameters,
-// not the names declared, the functors, the predicates or the flows.
-TEST(Parser, DomainUses) {
-  const std::string source =
-      "domains a, b = f(c, d); g(c)\n e = d*\n s = integer\n"
-      "global predicates p(e, q) - (i,o) language c\n"
-      "predicates r(c, w)\ndatabase - db t(v)\n";
-  Arena arena;
-  Symbols symbols{arena};
-  Tokens tokens;
-  ASSERT_TRUE(scan(source, symbols, tokens).ok());
-  ErrorRecord errors;
-  DomainUses uses(&arena);
-  ASSERT_TRUE(parse(tokens, errors, arena, &uses).has_value());
-  std::string s;
-  for (std::uint32_t id = 0; id < uses.size(); ++id) {
-    if (uses[id] != 0) s = cat(s, s.empty() ? "" : " ", symbols.name(id));
-  }
-  EXPECT_EQ(s, "c d e q w v");
-}
-
 TEST(ErrorRecord, Report) {
   ErrorRecord r;
   std::string screen;

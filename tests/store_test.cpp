@@ -7,7 +7,7 @@
 #include "front/parser.h"
 #include "front/scanner.h"
 #include "gen/cident.h"
-#include "gen/gen.h"
+#include "gen/model.h"
 #include "store/assert.h"
 #include "tests/cat.h"
 
@@ -152,15 +152,12 @@ TEST(Assert, StandardDomainsOnlyWhenReferred) {
 
 std::string selectors(Symbols& symbols, Selectors& s,
                       std::initializer_list<std::string_view> names) {
-  StringSink sink;
-  {
-    Output out(sink);
-    for (const auto n : names) {
-      write_selector(out, s, symbols.intern(n));
-      out << ' ';
-    }
+  std::string text;
+  for (const auto n : names) {
+    const std::int16_t k = s.take(symbols.intern(n));
+    text += std::string(n) + (k < 0 ? "" : "_" + std::to_string(k)) + " ";
   }
-  return sink.text();
+  return text;
 }
 
 TEST(Selectors, CountersAndReservedWords) {

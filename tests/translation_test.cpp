@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "gen/model.h"
+
 #include <string>
 #include <vector>
 
@@ -45,6 +47,58 @@ TEST(Translation, ErrorPlaces) {
   EXPECT_EQ(t.screen(),
             "\n--->SCAN\n--->PARSE\nSyntax error in d_alternative\nAt position: 15 in source\n"
             "Use GOTO POSITION in prolog system to locate place\n");
+}
+
+// The C model, as the language server reads it: every C name of the file in order, with its
+// kind, scope, text, type text and source token.
+TEST(CModel, EveryNameWithItsKindScopeTypeAndToken) {
+  Translation t;
+  const std::string source =
+      "global domains\n  t = f(integer, integer) ; g\n  l = t*\n"
+      "global predicates\n  p(l, integer) - (i,o)(o,i) language c\n";
+  ASSERT_EQ(t.prepare(source), Outcome::generated);
+  ASSERT_NE(t.c_model(), nullptr);
+  std::vector<std::string> names;
+  for (const CEntry& e : t.c_model()->entries()) {
+    if (e.kind == CKind::macro && !e.from_source()) continue;  // the prelude
+    std::string s = std::to_string(static_cast<int>(e.kind)) + " " + c_text(e) + " '" +
+                    std::string(e.type) + "'";
+    if (e.from_source()) s += " @" + source.substr(e.offset, e.quoted().size());
+    names.push_back(s);
+  }
+  // macro 0, tag 1, typedef 2, member 3, function 4, parameter 5
+  const std::vector<std::string> expected = {"2 L 'struct ' @l",
+                                             "1 l_struct '' @l",
+                                             "3 fno 'unsigned char '",
+                                             "3 t 'struct t_struct *' @t",
+                                             "3 next 'struct l_struct *'",
+                                             "0 t_f '1' @f",
+                                             "0 t_g '2' @g",
+                                             "2 T 'struct ' @t",
+                                             "1 t_struct '' @t",
+                                             "3 fno 'unsigned char '",
+                                             "3 integer 'INTEGER ' @integer",
+                                             "3 integer_0 'INTEGER ' @integer",
+                                             "3 f 'struct {...} ' @f",
+                                             "3 u 'union '",
+                                             "4 p_0 'void far cdecl ' @p",
+                                             "5 l 'L *' @l",
+                                             "5 integer 'INTEGER ' @integer",
+                                             "4 p_1 'void far cdecl ' @p"};
+  EXPECT_EQ(names, expected);
+  // The members of one structure share a scope; the union's members have one of their own, the
+  // fields of f another; the prototypes of p share their parameters.
+  const auto e = t.c_model()->entries();
+  const auto at = [&](std::string_view text, CKind kind) {
+    for (const CEntry& x : e) {
+      if (c_text(x) == text && x.kind == kind) return x;
+    }
+    return CEntry{};
+  };
+  EXPECT_EQ(at("integer_0", CKind::member).scope, at("integer", CKind::member).scope);
+  EXPECT_NE(at("f", CKind::member).scope, at("integer", CKind::member).scope);
+  EXPECT_NE(at("u", CKind::member).scope, at("f", CKind::member).scope);
+  EXPECT_EQ(at("l", CKind::parameter).scope, at("integer", CKind::parameter).scope);
 }
 
 }  // namespace
@@ -143,9 +197,10 @@ TEST(Diagnostics, SortedByWarningWithNotesAndOnce) {
 // The source line is shown without a CR at its end, wherever the line ends.
 TEST(Diagnostics, CrAtTheEndOfTheLineDropped) {
   for (const std::string_view text : {"a\r\nb\r", "a\r\nb\r\n", "a\nb\r"}) {
-    const Diagnostic at_b{Severity::warning, static_cast<std::uint32_t>(text.find('b')), "m"};
-    EXPECT_EQ(render("P", text, at_b).substr(0, 17), "P:2:1: warning: m") << text;
-    EXPECT_EQ(render("P", text, at_b).substr(18), "b\n^\n") << text;
+    Diagnostics at_b;
+    at_b.error(static_cast<std::uint32_t>(text.find('b')), "m");
+    EXPECT_EQ(render("P", text, at_b).substr(0, 15), "P:2:1: error: m") << text;
+    EXPECT_EQ(render("P", text, at_b).substr(16), "b\n^\n") << text;
   }
 }
 
@@ -174,9 +229,10 @@ TEST(Diagnostics, LongLineShownAsAWindow) {
            Case{exactly, 119, exactly + "\n" + std::string(119, ' ') + "^\n"},
            Case{exactly + "z", 0, exactly.substr(0, 117) + "...\n^\n"},
        }) {
-    const Diagnostic d{Severity::warning, c.at, "m"};
+    Diagnostics d;
+    d.error(c.at, "m");
     const std::string shown = render("P", c.text, d);
-    const std::string head = "P:1:" + std::to_string(c.at + 1) + ": warning: m\n";
+    const std::string head = "P:1:" + std::to_string(c.at + 1) + ": error: m\n";
     ASSERT_EQ(shown.substr(0, head.size()), head) << c.at;
     EXPECT_EQ(shown.substr(head.size()), c.expected) << c.at;
   }

@@ -517,6 +517,27 @@ inline std::string check_translation(std::string_view bytes) {
   }
 
   if (!starts_with(r.screen, "\n--->SCAN")) return "screen does not begin with \\n--->SCAN";
+  // -Wc++-compat adds warnings of its own, and changes nothing else: the same outcome and C text,
+  // and the same other warnings.
+  {
+    TranslateOptions cxx;
+    cxx.warnings.set(Warning::cxx_compat, true);
+    const TranslateResult c = translate(bytes, "NAME.C", "NAME.PRO", cxx);
+    if (c.outcome != r.outcome || c.c_text != r.c_text || c.screen != r.screen) {
+      return "-Wc++-compat changes the outcome or the C text";
+    }
+    std::vector<std::string> plain;
+    std::vector<std::string> others;
+    for (const Diagnostic& d : r.diagnostics) {
+      if (d.severity == Severity::warning) plain.push_back(d.message);
+    }
+    for (const Diagnostic& d : c.diagnostics) {
+      if (d.severity == Severity::warning && d.warning != Warning::cxx_compat) {
+        others.push_back(d.message);
+      }
+    }
+    if (others != plain) return "-Wc++-compat changes the other warnings";
+  }
 
   const std::string_view text = source_text(bytes);
 

@@ -1,0 +1,414 @@
+#include "gen/model.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "base/ascii.h"
+#include "front/standard.h"
+#include "gen/cident.h"
+
+namespace declgen {
+
+// Three tabs after a macro name of up to 7 characters, two up to 15, one from 16 on: the numbers
+// of names shorter than 24 characters stand in column 33.
+std::string_view define_tabs(std::size_t line_length) {
+  const std::size_t m = line_length - 9;
+  const std::size_t q = m / 8;
+  return q < 3 ? std::string_view("\t\t\t").substr(0, 3 - q) : "\t";
+}
+
+class CModel::Builder {
+ public:
+  Builder(const FactDb& db, Symbols& symbols, Arena& arena, CModel& model)
+      : db_(db),
+        symbols_(symbols),
+        arena_(arena),
+        entries_(model.entries_),
+        decls_(model.decls_),
+        selectors_(db.name_count(), &arena),
+        names_(db.name_count(), NameState{}, &arena),
+        numbers_(&arena) {}
+
+  void run() {
+    prelude();
+    // The member names of the structures are reserved while the typedefs are made.
+    selectors_.member_names_reserved = true;
+    typedefs();
+    selectors_.member_names_reserved = false;
+    for (const CPred& p : db_.cpreds()) prototypes(p);
+  }
+
+ private:
+  // What the model knows about one source name.
+  struct NameState {
+    bool known = false;             // its typedef has been made
+    std::int16_t globstruct = -1;   // the count of its reference structure tags, -1 for none
+    std::string_view upper_text;    // its name in upper case, empty until made
+    std::string_view type_before;   // its type text before its typedef, empty until made
+    std::string_view type_by_name;  // and after it
+    std::string_view tag_pointer;   // a pointer to its structure by tag
+  };
+  NameState& state(Name n) {
+    if (n.id() >= names_.size()) names_.resize(n.id() + 64);
+    return names_[n.id()];
+  }
+
+  // A text a + b + c kept in the arena.
+  std::string_view text(std::string_view a, std::string_view b = {}, std::string_view c = {}) {
+    const std::size_t size = a.size() + b.size() + c.size();
+    char* const p = static_cast<char*>(arena_.allocate_bytes(size, 1));
+    std::copy(c.begin(), c.end(), std::copy(b.begin(), b.end(), std::copy(a.begin(), a.end(), p)));
+    return {p, size};
+  }
+  // The decimal text of `n`.
+  std::string_view number(std::int32_t n) {
+    if (n >= 0 && static_cast<std::size_t>(n) < numbers_.size() && !numbers_[n].empty()) {
+      return numbers_[n];
+    }
+    char digits[12];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    const std::string_view made =
+        text(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+    if (n >= 0 && n < 65536) {
+      if (static_cast<std::size_t>(n) >= numbers_.size()) numbers_.resize(n + 64);
+      numbers_[n] = made;
+    }
+    return made;
+  }
+
+  // A C name of the parts.
+  struct Parts {
+    CForm form = CForm::plain;
+    Name base;
+    Name second;
+    std::int16_t number = -1;
+  };
+  static Parts plain(Name n) { return {CForm::plain, n, {}}; }
+  static Parts upper(Name n) { return {CForm::upper, n, {}}; }
+  // The selector of `n` in the current scope: the name, or the name, "_" and a number.
+  Parts selector(Name n) {
+    const std::int16_t k = selectors_.take(n);
+    return k < 0 ? plain(n) : Parts{CForm::numbered, n, {}, k};
+  }
+  // The structure tag of the next reference synonym of `base`: base_ref, then base_ref_1 ...
+  Parts ref_struct_tag(Name base) {
+    std::int16_t& count = state(base).globstruct;
+    const Parts tag{CForm::ref_tag, base, {}, count};
+    count = static_cast<std::int16_t>(count < 0 ? 1 : count + 1);
+    return tag;
+  }
+  // The upper-case text of `n`, kept once made.
+  std::string_view upper_text(Name n) {
+    std::string_view& t = state(n).upper_text;
+    if (t.empty()) {
+      char* const p = static_cast<char*>(arena_.allocate_bytes(n.size(), 1));
+      copy_upper(n.text(), p);
+      t = {p, n.size()};
+    }
+    return t;
+  }
+
+  // The C type of a field or parameter of domain `a`, with the separator before its name. A list,
+  // compound or reference domain is a pointer to its structure: by typedef name once that is
+  // made, by structure tag before. Standard domains and plain synonyms are passed by value.
+  std::string_view type_text(Name a) {
+    NameState& s = state(a);
+    std::string_view& t = s.known ? s.type_by_name : s.type_before;
+    if (t.empty()) {
+      const Righthand* body = db_.first_dom(a);
+      const bool pointer =
+          body != nullptr && (db_.is_refdom(a) || body->kind != Righthand::basisdom);
+      if (pointer && !s.known) {
+        t = text("struct ", a.text(), "_struct *");
+      } else {
+        t = text(upper_text(a), pointer ? " *" : " ");
+      }
+    }
+    return t;
+  }
+  // "struct " tag " *", the type of next.
+  std::string_view tag_pointer(Name d) {
+    std::string_view& t = state(d).tag_pointer;
+    if (t.empty()) t = text("struct ", d.text(), "_struct *");
+    return t;
+  }
+  void add(CKind kind, const Parts& n, std::string_view type, std::uint32_t scope = 0,
+           std::uint32_t offset = kNoOffset, CQuote quote = CQuote::none) {
+    entries_.push_back({kind, n.form, quote, n.number, scope, n.base, n.second, type, offset});
+  }
+  // A name that quotes the token `from`, whose name is the base of its parts.
+  void add(CKind kind, const Parts& n, std::string_view type, std::uint32_t scope,
+           const Ident& from) {
+    add(kind, n, type, scope, from.offset, CQuote::base);
+  }
+  void begin(CDecl::Form form) {
+    CDecl d{};
+    d.form = form;
+    d.owner = owner_;
+    d.first = static_cast<std::uint32_t>(entries_.size());
+    decls_.push_back(d);
+  }
+  void end() {
+    decls_.back().count = static_cast<std::uint32_t>(entries_.size()) - decls_.back().first;
+  }
+  std::uint32_t new_scope() { return ++scopes_; }
+  Parts word(Name& cached, std::string_view text) {
+    if (cached.empty()) cached = symbols_.intern(text);
+    return plain(cached);
+  }
+
+  void prelude() {
+    const auto line = [&](std::string_view name, std::string_view tabs, std::string_view value) {
+      begin(CDecl::macro);
+      decls_.back().layout = tabs;
+      add(CKind::macro, plain(symbols_.intern(name)), value);
+      end();
+    };
+    // The functor-number conventions, then, after an empty line, the type macros of the standard
+    // domains: those of the fixed block always, the others when a predicate reaches their domain.
+    line("VARFNO", "\t\t", "0");
+    line("CONSTFNO", "\t", "1");
+    line("LISTFNO", "\t\t", "1");
+    line("NILLFNO", "\t\t", "2");
+    begin(CDecl::gap);
+    end();
+    for (const StandardDomain& d : kStandardDomains) {
+      if (d.macro == StandardDomain::none) continue;
+      if (d.macro == StandardDomain::when_referred && !db_.is_referred(db_.find_name(d.name))) {
+        continue;
+      }
+      begin(CDecl::macro);
+      decls_.back().layout = d.tabs;
+      add(CKind::macro, upper(symbols_.intern(d.name)), d.c_type);
+      end();
+    }
+  }
+
+  // Synonyms first, then lists and compound domains, each in referred order.
+  void typedefs() {
+    for (const bool synonyms : {true, false}) {
+      for (const Name d : db_.referred()) {
+        for (const DomFact& f : db_.doms(d)) {
+          if ((f.body->kind == Righthand::basisdom) != synonyms) continue;
+          owner_ = d;
+          typedef_of(d, f);
+          state(d).known = true;
+        }
+      }
+    }
+    owner_ = Name();
+  }
+
+  // The start of a structure: its typedef name, its tag and fno.
+  std::uint32_t structure(CDecl::Form form, Name d, const Parts& tag, std::uint32_t offset,
+                          CQuote quote) {
+    begin(form);
+    add(CKind::typedef_name, upper(d), "struct ", 0, offset, quote);
+    add(CKind::tag, tag, {}, 0, offset, quote);
+    const std::uint32_t scope = new_scope();
+    add(CKind::member, word(fno_, "fno"), "unsigned char ", scope);
+    return scope;
+  }
+  void fields(Names args, std::uint32_t scope) {
+    for (const Ident& a : args) add(CKind::member, selector(a), type_text(a), scope, a);
+  }
+
+  void typedef_of(Name d, const DomFact& f) {
+    selectors_.reset();
+    const std::uint32_t offset = f.origin.offset;
+    const CQuote quote = f.origin.keyword ? CQuote::database : CQuote::base;
+    const Righthand& body = *f.body;
+    switch (body.kind) {
+      case Righthand::basisdom: {
+        if (!db_.is_refdom(d)) {
+          begin(CDecl::synonym);
+          add(CKind::typedef_name, upper(d), upper_text(body.name), 0, offset, quote);
+          end();
+          return;
+        }
+        const Parts tag = ref_struct_tag(body.name);
+        const std::uint32_t s = structure(CDecl::reference, d, tag, offset, quote);
+        const std::uint32_t u = new_scope();
+        add(CKind::member, selector(body.name), text(upper_text(body.name), " "), u);
+        add(CKind::member, word(refvar_, "refvar"),
+            text("struct ", c_text(entries_[entries_.size() - 3]), " *"), u);
+        add(CKind::member, word(u_, "u"), "union ", s);
+        end();
+        return;
+      }
+      case Righthand::listdom: {
+        const std::uint32_t s = structure(CDecl::list, d, {CForm::tag, d, {}}, offset, quote);
+        add(CKind::member, selector(body.name), type_text(body.name), s, body.name);
+        add(CKind::member, word(next_, "next"), tag_pointer(d), s);
+        end();
+        return;
+      }
+      case Righthand::alternatives:
+        break;
+    }
+    const Alternatives& alts = body.alts;
+    const auto defines_first = static_cast<std::uint32_t>(entries_.size());
+    begin(CDecl::defines);
+    std::int32_t n = 1;
+    for (const Alternative& a : alts) {
+      add(CKind::macro, {CForm::joined, d, a.functor}, number(n++), 0, a.functor_offset,
+          CQuote::second);
+    }
+    end();
+    const Parts tag{CForm::tag, d, {}};
+    const bool atoms_only =
+        std::none_of(alts.begin(), alts.end(), [](const Alternative& a) { return a.is_cmp; });
+    if (atoms_only) {
+      structure(CDecl::enumeration, d, tag, offset, quote);
+      end();
+    } else if (alts.size() == 1) {
+      const std::uint32_t s = structure(CDecl::single, d, tag, offset, quote);
+      fields(alts.front().args, s);
+      end();
+      return;
+    } else {
+      const std::uint32_t s = structure(CDecl::union_form, d, tag, offset, quote);
+      const std::uint32_t u = new_scope();
+      for (const Alternative& a : alts) {
+        if (!a.is_cmp) continue;
+        // Each member of the union is a selector scope of its own; so is the name of a member
+        // that holds the fields of several arguments.
+        selectors_.reset();
+        if (a.args.size() == 1) {
+          add(CKind::member, selector(a.functor), type_text(a.args.front()), u, a.functor_offset,
+              CQuote::base);
+          continue;
+        }
+        fields(a.args, new_scope());
+        selectors_.reset();
+        add(CKind::member, selector(a.functor), kUnnamedStructure, u, a.functor_offset,
+            CQuote::base);
+      }
+      add(CKind::member, word(u_, "u"), "union ", s);
+      end();
+    }
+    // The token table, for the domain tok only.
+    if (!same_ignoring_case(d, "tok")) return;
+    begin(CDecl::token_table);
+    decls_.back().refers_first = defines_first;
+    decls_.back().refers_count = static_cast<std::uint32_t>(alts.size());
+    // They quote the domain tok.
+    Parts maxtoks = word(maxtoks_, "MAXTOKS");
+    Parts tokens = word(tokens_, "tokens");
+    maxtoks.second = tokens.second = d;
+    const CQuote by_domain = quote == CQuote::base ? CQuote::second : quote;
+    add(CKind::macro, maxtoks, number(n - 1), 0, offset, by_domain);
+    add(CKind::array, tokens, "struct ", 0, offset, by_domain);
+    const std::uint32_t s = new_scope();
+    add(CKind::member, word(strtok_, "strtok"), "STRING ", s);
+    add(CKind::member, word(fno_, "fno"), "int ", s);
+    end();
+  }
+
+  // One prototype per flow pattern, named name_0, name_1 ... or all by the external name; one
+  // without parameters for a predicate without parameter list. Each prototype is a selector scope
+  // of its own, so the parameters have the same names in every prototype of a predicate; "o"
+  // makes a parameter a pointer.
+  void prototypes(const CPred& p) {
+    if (!has_prototypes(p.language)) return;
+    owner_ = p.name;
+    const std::string_view conv = p.language == "pascal" ? "void far pascal " : "void far cdecl ";
+    const Ident from = p.ext.given ? Ident{symbols_.intern(p.ext.text), p.ext.offset} : p.name;
+    const auto function = [&](std::int16_t n) {
+      const Parts f = p.ext.given ? plain(from.name) : Parts{CForm::numbered, p.name, {}, n};
+      add(CKind::function, f, conv, 0, from);
+    };
+    if (!p.parms.has_parms) {
+      begin(CDecl::prototype);
+      function(0);
+      end();
+      return;
+    }
+    const Names& domains = p.parms.names;
+    selectors_.reset();
+    std::uint32_t scope = 0;
+    std::uint32_t parameters = 0;
+    std::int16_t n = 0;
+    for (const FlowPattern& pattern : p.flowpatterns) {
+      begin(CDecl::prototype);
+      decls_.back().flows = pattern.flows;
+      decls_.back().same_parameters = n != 0;
+      function(n);
+      if (n == 0) {
+        scope = new_scope();
+        parameters = static_cast<std::uint32_t>(entries_.size());
+        for (const Ident& d : domains) add(CKind::parameter, selector(d), type_text(d), scope, d);
+      }
+      end();
+      decls_.back().refers_first = parameters;
+      decls_.back().refers_count = static_cast<std::uint32_t>(domains.size());
+      n = static_cast<std::int16_t>(n + 1);
+    }
+  }
+
+  const FactDb& db_;
+  Symbols& symbols_;
+  Arena& arena_;
+  std::pmr::vector<CEntry>& entries_;
+  std::pmr::vector<CDecl>& decls_;
+  Selectors selectors_;
+  std::pmr::vector<NameState> names_;  // by name number
+  std::pmr::vector<std::string_view> numbers_;
+
+  std::uint32_t scopes_ = 0;
+  Name owner_;
+  Name fno_, u_, next_, refvar_, maxtoks_, tokens_, strtok_;
+};
+
+std::string_view CEntry::quoted() const {
+  switch (quote) {
+    case CQuote::none:
+      return {};
+    case CQuote::base:
+      return base.text();
+    case CQuote::second:
+      return second.text();
+    case CQuote::database:
+      return "database";
+  }
+  return {};
+}
+
+std::string c_text(const CEntry& e) {
+  std::string t(e.base.text());
+  switch (e.form) {
+    case CForm::plain:
+      break;
+    case CForm::upper:
+      t = to_upper(t);
+      break;
+    case CForm::tag:
+      t += "_struct";
+      break;
+    case CForm::ref_tag:
+      t += "_ref";
+      if (e.number >= 0) {
+        t += '_';
+        t += std::to_string(e.number);
+      }
+      break;
+    case CForm::numbered:
+      t += '_';
+      t += std::to_string(e.number);
+      break;
+    case CForm::joined:
+      t += '_';
+      t += e.second.text();
+      break;
+  }
+  return t;
+}
+
+CModel::CModel(const FactDb& db, Symbols& symbols, Arena& arena)
+    : symbols_(symbols), entries_(&arena), decls_(&arena) {
+  entries_.reserve(4 * db.name_count() + 64);
+  decls_.reserve(db.name_count() + 64);
+  Builder(db, symbols, arena, *this).run();
+}
+
+}  // namespace declgen
