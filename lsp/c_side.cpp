@@ -2,26 +2,11 @@
 
 #include <vector>
 
-#include "base/ascii.h"
-#include "store/facts.h"
+#include "gen/model.h"
 
 namespace declgen::lsp {
 
 namespace {
-
-// The paragraphs of the C text: the pieces between empty lines.
-std::vector<std::string_view> paragraphs(std::string_view text) {
-  std::vector<std::string_view> out;
-  while (!text.empty()) {
-    const std::size_t gap = text.find("\n\n");
-    std::string_view p = text.substr(0, gap);
-    while (!p.empty() && p.front() == '\n') p.remove_prefix(1);
-    if (!p.empty()) out.push_back(p);
-    if (gap == std::string_view::npos) break;
-    text.remove_prefix(gap + 2);
-  }
-  return out;
-}
 
 bool starts_with(std::string_view s, std::string_view p) {
   return s.substr(0, p.size()) == p;
@@ -31,83 +16,104 @@ bool ends_with(std::string_view s, std::string_view p) {
   return s.size() >= p.size() && s.substr(s.size() - p.size()) == p;
 }
 
-// The name of the function a prototype line declares.
-std::string_view function_name(std::string_view line) {
-  const std::size_t paren = line.find('(');
-  if (paren == std::string_view::npos) return {};
-  const std::string_view head = line.substr(0, paren);
-  const std::size_t blank = head.find_last_of(' ');
-  return blank == std::string_view::npos ? head : head.substr(blank + 1);
+// The paragraphs of the C text: the pieces between empty lines, in order.
+std::vector<std::string_view> paragraphs(std::string_view text) {
+  std::vector<std::string_view> out;
+  while (!text.empty()) {
+    const std::size_t gap = text.find("\n\n");
+    std::string_view p = text.substr(0, gap);
+    while (!p.empty() && p.front() == '\n') p.remove_prefix(1);
+    while (!p.empty() && p.back() == '\n') p.remove_suffix(1);
+    if (!p.empty()) out.push_back(p);
+    if (gap == std::string_view::npos) break;
+    text.remove_prefix(gap + 2);
+  }
+  return out;
 }
 
-bool numbered_from(std::string_view function, std::string_view name) {
-  if (!starts_with(function, name) || function.size() < name.size() + 2 ||
-      function[name.size()] != '_') {
-    return false;
+// Whether a line of `p` is the definition of the macro `name`.
+bool defines(std::string_view p, std::string_view name) {
+  for (std::size_t at = 0; at < p.size();) {
+    const std::size_t lf = std::min(p.find('\n', at), p.size());
+    const std::string_view line = p.substr(at, lf - at);
+    if (starts_with(line, "#define ") && line.size() > 8 + name.size() &&
+        line.substr(8, name.size()) == name &&
+        (line[8 + name.size()] == ' ' || line[8 + name.size()] == '\t')) {
+      return true;
+    }
+    at = lf + 1;
   }
-  for (const char c : function.substr(name.size() + 1)) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
+  return false;
 }
 
-void add(std::string& out, std::string_view piece) {
-  if (!out.empty()) out += '\n';
-  out += piece;
-  out += '\n';
+// Whether `p` is the typedef that names `name`: "typedef ... NAME;" with a blank or tab before
+// the name.
+bool typedef_of(std::string_view p, std::string_view name) {
+  const std::string tail = std::string(name) + ";";
+  return starts_with(p, "typedef") && ends_with(p, tail) && p.size() > tail.size() &&
+         (p[p.size() - tail.size() - 1] == ' ' || p[p.size() - tail.size() - 1] == '\t');
+}
+
+// Whether `p` declares the function `name`: "... name(...);".
+bool declares_function(std::string_view p, std::string_view name) {
+  const std::string call = " " + std::string(name) + "(";
+  return p.find(call) != std::string_view::npos && p.find('\n') == std::string_view::npos;
+}
+
+bool declares_array(std::string_view p, std::string_view name) {
+  return p.find(" " + std::string(name) + "[") != std::string_view::npos;
 }
 
 }  // namespace
 
-// Until the translator keeps a model of the C declarations, they are read back from the text
-// it writes: the define lines "#define d_f" before a domain's typedef, the typedef that ends in
-// its upper-case name, the prototype lines of a predicate's functions (name_N, or its external
-// name).
+// The model says which declarations of NAME.C are the name's and what they are called; the text
+// of each is the writer's, found in the written C text by those names.
 std::string c_declarations(Document& doc, const CSide& what) {
+  const CModel* model = doc.translation().c_model();
   const std::string& text = doc.c_text();
   std::string out;
-  if (text.empty()) return out;
+  if (model == nullptr || text.empty()) return out;
+
+  // Which paragraph of the text each declaration of the name is.
   const std::vector<std::string_view> parts = paragraphs(text);
-  if (what.kind == CSide::domain) {
-    const std::string define = "#define " + std::string(what.name) + "_";
-    std::string tail = " ";
-    tail += to_upper(what.name);
-    tail += ';';
+  std::vector<bool> taken(parts.size(), false);
+  const auto take = [&](auto&& is_it) {
     for (std::size_t i = 0; i < parts.size(); ++i) {
-      const std::string_view p = parts[i];
-      if (!starts_with(p, "typedef") || !ends_with(p, tail)) continue;
-      if (i > 0 && starts_with(parts[i - 1], define)) add(out, parts[i - 1]);
-      add(out, p);
-      // The token table follows the typedef of tok.
-      if (what.name == "tok" && i + 1 < parts.size() &&
-          parts[i + 1].find("tokens") != std::string_view::npos) {
-        add(out, parts[i + 1]);
+      if (!taken[i] && is_it(parts[i])) {
+        taken[i] = true;
+        return;
       }
-      break;
     }
-    return out;
-  }
-  const auto* db = doc.translation().facts();
-  std::string_view external;
-  if (db != nullptr) {
-    for (const CPred& p : db->cpreds()) {
-      if (p.name == what.name && p.ext.given) external = p.ext.text;
-    }
-  }
-  for (const std::string_view p : parts) {
-    if (starts_with(p, "#define") || starts_with(p, "typedef")) continue;
-    std::string_view rest = p;
-    while (!rest.empty()) {
-      const std::size_t lf = rest.find('\n');
-      const std::string_view line = rest.substr(0, lf);
-      const std::string_view f = function_name(line);
-      if (!f.empty() && (numbered_from(f, what.name) || (!external.empty() && f == external))) {
-        out += line;
-        out += '\n';
+  };
+  for (const CDecl& d : model->decls()) {
+    if (d.owner.text() != what.name) continue;
+    const std::span<const CEntry> entries = model->entries_of(d);
+    if (entries.empty()) continue;
+    const bool is_typedef = d.form >= CDecl::synonym && d.form <= CDecl::union_form;
+    if (what.kind == CSide::domain && d.form == CDecl::defines) {
+      const std::string first = c_text(entries[0]);
+      take([&](std::string_view p) { return defines(p, first); });
+    } else if (what.kind == CSide::domain && is_typedef) {
+      const std::string name = c_text(entries[0]);
+      take([&](std::string_view p) { return typedef_of(p, name); });
+    } else if (what.kind == CSide::domain && d.form == CDecl::token_table) {
+      for (const CEntry& e : entries) {
+        const std::string name = c_text(e);
+        if (e.kind == CKind::macro) take([&](std::string_view p) { return defines(p, name); });
+        if (e.kind == CKind::array)
+          take([&](std::string_view p) { return declares_array(p, name); });
       }
-      if (lf == std::string_view::npos) break;
-      rest.remove_prefix(lf + 1);
+    } else if (what.kind == CSide::predicate && d.form == CDecl::prototype) {
+      const std::string name = c_text(entries[0]);
+      take([&](std::string_view p) { return declares_function(p, name); });
     }
+  }
+  // In the order of the file; the prototypes of a predicate one to a line.
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (!taken[i]) continue;
+    if (!out.empty() && what.kind == CSide::domain) out += '\n';
+    out += parts[i];
+    out += '\n';
   }
   return out;
 }

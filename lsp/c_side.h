@@ -15,9 +15,10 @@ struct CSide {
   std::string_view name;  // as the tree has it, A-Z in lower case
 };
 
-// The C text NAME.C declares for `what` (the functor constants and typedef of a domain, the
-// prototypes of a predicate), in code page 437; empty when it declares nothing for it, or when
-// the source has an error and no NAME.C would be written.
+// The C text NAME.C declares for `what`, as the C model of the translation has it: of a domain,
+// its functor constants, its typedef and, of tok, the token table; of a predicate, its
+// prototypes. In code page 437; empty when NAME.C declares nothing for it, or when the source has
+// an error and no NAME.C would be written.
 std::string c_declarations(Document& doc, const CSide& what);
 
 }  // namespace declgen::lsp

@@ -41,6 +41,14 @@ const std::string kCalls =
     "database - screen\n"                             // 7
     "  cursor(colour)\n";                             // 8
 
+// A token domain and a synonym.
+const std::string kTokens =
+    "global domains\n"                          // 0
+    "  tok = lpar ; rpar\n"                     // 1
+    "  count = integer\n"                       // 2
+    "global predicates\n"                       // 3
+    "  next(tok, count) - (o,o) language c\n";  // 4
+
 // A document that does not parse.
 const std::string kBroken = "domains\n  d = f(integer)\n  e = (\n";
 
@@ -175,6 +183,12 @@ const Case kCases[] = {
     {"completion of a database predicate's parameter", "textDocument/completion", at(8, 9),
      R"({"result": {"$has": [{"label": "colour"}, {"label": "unused"}, {"label": "screen"}]}})",
      &kCalls},
+    {"hover on tok shows its token table", "textDocument/hover", at(1, 3),
+     R"({"result": {"contents": {"value": "~In TOKENS.C:\n#define tok_lpar\t\t1\n#define tok_rpar\t\t2\n\ntypedef\n  struct tok_struct {\n\tunsigned char fno;\n  } TOK;\n\n#define MAXTOKS 2\n\nstruct {\n\tSTRING strtok;\n\tint fno;\n} tokens[MAXTOKS] = {\n\t{\"\",tok_lpar},\n\t{\"\",tok_rpar}\n};\n"}}})",
+     &kTokens},
+    {"hover on a synonym", "textDocument/hover", at(4, 12),
+     R"({"result": {"contents": {"value": "~In TOKENS.C:\ntypedef INTEGER\tCOUNT;\n"}}})",
+     &kTokens},
     {"no hover while the file does not parse", "textDocument/hover", at(1, 3),
      R"({"result": null})", &kBroken},
     {"completion while the file does not parse", "textDocument/completion", at(1, 8),
@@ -194,7 +208,9 @@ TEST_P(Protocol, Responds) {
   const Case& c = GetParam();
   Client client(DECLGEN_LSP_BIN);
   client.initialize();
-  const std::string uri = c.text == &kCalls ? "file:///work/calls.pro" : kUri;
+  const std::string uri = c.text == &kCalls    ? "file:///work/calls.pro"
+                          : c.text == &kTokens ? "file:///work/tokens.pro"
+                                               : kUri;
   client.open(uri, *c.text);
   const json response = client.request(c.method, json::parse(with_uri(c.params, uri)));
   std::string why;
