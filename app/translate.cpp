@@ -38,7 +38,6 @@ struct Translation::State {
   ErrorRecord errors;
   std::optional<DeclSections> tree;
   FactDb db{symbols, arena};
-  bool asserted = false;
   std::optional<CModel> model;
 };
 
@@ -69,10 +68,6 @@ const Tokens& Translation::tokens() const {
 
 const DeclSections* Translation::tree() const {
   return state_ != nullptr && state_->tree ? &*state_->tree : nullptr;
-}
-
-const FactDb* Translation::facts() const {
-  return state_ != nullptr && state_->asserted ? &state_->db : nullptr;
 }
 
 std::string Translation::diagnostic(std::string_view path, std::size_t repeat_limit) const {
@@ -108,7 +103,6 @@ Outcome Translation::prepare(std::string bytes, const TranslateOptions& options)
   propagate_references(s.db);
   collect_referred(s.db);
   settle_standard_domains(s.db);
-  s.asserted = true;
 
   s.model.emplace(s.db, s.symbols, s.arena);
   check_declarations(*s.tree, s.db, diagnostics_);

@@ -15,7 +15,6 @@
 namespace declgen {
 
 class CModel;
-class FactDb;
 
 // Input files must be shorter than this.
 inline constexpr std::size_t kMaxSourceBytes = 65520;
@@ -77,13 +76,11 @@ class Translation {
   // there are none.
   std::string diagnostic(std::string_view path, std::size_t repeat_limit = kRepeatLimit) const;
 
-  // What the phases made, for readers of the source such as the language server; each lives as
-  // long as this translation. The tokens of the scan (after a lexical error those before it),
-  // empty before a prepare; the tree, after a parse that succeeded, else null; the facts, once
-  // the assert phase has run, else null.
+  // What the front end made, for readers of the source such as the language server; each lives
+  // as long as this translation. The tokens of the scan (after a lexical error those before it),
+  // empty before a prepare; the tree, after a parse that succeeded, else null.
   const Tokens& tokens() const;
   const DeclSections* tree() const;
-  const FactDb* facts() const;
 
  private:
   struct State;

@@ -159,10 +159,10 @@ void Document::translate() {
   translation_ = std::make_unique<Translation>();
   // A text too large for declgen is not translated: the translation stays empty.
   if (too_large()) {
-    translation_->prepare(std::string());
+    outcome_ = translation_->prepare(std::string());
     return;
   }
-  translation_->prepare(map_.bytes(), options_);
+  outcome_ = translation_->prepare(map_.bytes(), options_);
   analyse();
 }
 
@@ -294,7 +294,7 @@ const Occurrence* Document::occurrence_at(std::uint32_t offset) const {
 const std::string& Document::c_text() {
   if (!c_text_) {
     c_text_.emplace();
-    if (translation_->facts() != nullptr && translation_->diagnostics().error() == nullptr) {
+    if (outcome_ == Outcome::generated) {
       StringSink sink;
       translation_->generate(sink);
       *c_text_ = std::move(sink.text());

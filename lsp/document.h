@@ -98,6 +98,7 @@ class Document {
   std::string c_name_;
   TextMap map_;
   std::unique_ptr<Translation> translation_;
+  Outcome outcome_ = Outcome::syntax_error;
   std::vector<Occurrence> occurrences_;
   std::vector<SectionSpan> sections_;
   std::optional<std::string> c_text_;
