@@ -62,7 +62,12 @@ class ReplacingFile {
   // The file as a stdio stream, made on the first call; null when it cannot be, errno tells why.
   std::FILE* stream();
   // Closes the file (flushing the stream) and renames it over `path`; returns 0 or an errno value.
+  // Where `path` is a regular file with exactly the new bytes already, it is left as it is (same
+  // inode, same times) and the new file removed instead; the comparison reads at most the new
+  // file's size of the old one, and stops at the first difference.
   int commit();
+  // After a commit() that returned 0: whether the old file had the bytes and was kept.
+  bool unchanged() const { return unchanged_; }
 
  private:
   std::string path_, temp_;
@@ -70,6 +75,9 @@ class ReplacingFile {
   std::FILE* stream_ = nullptr;
   bool recorded_ = false;
   bool in_place_ = false;  // a FIFO or a device, written where it is
+  bool unchanged_ = false;
+
+  bool same_as_old() const;
 
   void open_in_place();
 };

@@ -189,6 +189,57 @@ TEST(Driver, OutputReplacesWhatIsThere) {
             (std::vector<std::string>{"A.C", "A.PRO", "B.C", "B.PRO", "KEPT", "TARGET"}));
 }
 
+// A NAME.C that already has the bytes is left as it is: same inode, same times, the same screen.
+// One that differs in a byte, or is a byte longer or shorter, is replaced; a symbolic link to a
+// file with the bytes is replaced by the file, as always.
+TEST(Driver, UnchangedOutputIsLeftAlone) {
+  TempDir dir;
+  const std::string source =
+      "global domains\n  a = f(integer)\nglobal predicates\n  p(a) - (i) language c\n";
+  dir.write("A.PRO", source);
+  const auto run = [&] {
+    const pid_t pid = start_declgen(dir.path(), "a");
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  ASSERT_EQ(run(), 0);
+  const std::string bytes = dir.read("A.C");
+  const fs::path c = dir.path() / "A.C";
+  const auto stat_of = [](const fs::path& p) {
+    struct stat st {};
+    lstat(p.c_str(), &st);
+    return st;
+  };
+  // An old time, so that a rewrite could not keep it by chance.
+  const struct timespec old_times[2] = {{1000000000, 0}, {1000000000, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, c.c_str(), old_times, 0), 0);
+  const struct stat before = stat_of(c);
+  dir.write("A.PRO", "/* a comment */\n" + source);
+  ASSERT_EQ(run(), 0);
+  const struct stat after = stat_of(c);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_mtim.tv_sec, 1000000000);
+  EXPECT_EQ(dir.read("A.C"), bytes);
+  EXPECT_EQ(dir.files(), (std::vector<std::string>{"A.C", "A.PRO"}));
+
+  for (const std::string& old :
+       {bytes.substr(0, bytes.size() - 1), bytes + "\n", "X" + bytes.substr(1)}) {
+    dir.write("A.C", old);
+    ASSERT_EQ(utimensat(AT_FDCWD, c.c_str(), old_times, 0), 0);
+    const ino_t ino = stat_of(c).st_ino;
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(dir.read("A.C"), bytes);
+    EXPECT_NE(stat_of(c).st_ino, ino);
+    EXPECT_NE(stat_of(c).st_mtim.tv_sec, 1000000000);
+  }
+  fs::rename(c, dir.path() / "SAME");
+  ASSERT_EQ(symlink("SAME", c.c_str()), 0);
+  ASSERT_EQ(run(), 0);
+  EXPECT_TRUE(S_ISREG(stat_of(c).st_mode));
+  EXPECT_EQ(dir.read("A.C"), bytes);
+}
+
 // A source whose size is not known beforehand (here a pipe) is read to its end all the same.
 TEST(Driver, SourceFromAPipe) {
   TempDir dir;
