@@ -121,14 +121,9 @@ Found resolve_dirs(std::string_view name, std::string_view& last) {
 
 }  // namespace
 
-std::string argument_text(int argc, char** argv) {
-  std::string text;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) text += ' ';
-    text += argv[i];
-  }
-  const std::size_t first = text.find_first_not_of(" \t");
-  return first == std::string::npos ? std::string() : text.substr(first);
+std::string argument_text(std::string_view arg) {
+  const std::size_t first = arg.find_first_not_of(" \t");
+  return first == std::string_view::npos ? std::string() : std::string(arg.substr(first));
 }
 
 std::string with_extension(std::string_view name, std::string_view ext) {

@@ -15,8 +15,8 @@ namespace declgen::host {
 // Names are composed in 64 bytes: 63 characters and the terminating zero.
 inline constexpr std::size_t kMaxName = 63;
 
-// The program's arguments joined with single blanks, leading blanks and tabs removed.
-std::string argument_text(int argc, char** argv);
+// A name of the command line as a DOS command tail gives it: leading blanks and tabs removed.
+std::string argument_text(std::string_view arg);
 
 // The name up to its extension (a full stop not part of "." or ".." before a directory
 // separator), then `ext`, with a-z turned into A-Z.

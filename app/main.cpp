@@ -1,4 +1,5 @@
-// declgen NAME: translates the declarations of NAME.PRO into the C declarations of NAME.C.
+// declgen [OPTION]... NAME...: translates the declarations of each NAME.PRO into the C
+// declarations of NAME.C.
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include "app/host.h"
+#include "app/options.h"
 #include "app/translate.h"
 #include "front/errors.h"
 #include "host/terminal.h"
@@ -17,14 +19,8 @@ namespace {
 
 using namespace declgen;
 
-constexpr char kUsage[] = "usage: declgen NAME\n";
 // On standard error during the key wait after a syntax error, when that is a terminal.
 constexpr char kKeyPrompt[] = "Press any key to continue";
-constexpr char kHelp[] =
-    "Translates the declaration sections of NAME.PRO into the C declarations of NAME.C.\n"
-    "NAME may have a directory part; an extension is replaced; both names are composed in\n"
-    "upper case and looked up without regard to case. A file named --help.pro is reached as\n"
-    "\"declgen ./--help\". See declgen(1).\n";
 
 void show(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
@@ -33,7 +29,7 @@ void show(std::string_view text) {
 int fail(const std::string& message) {
   std::fflush(stdout);
   std::fprintf(stderr, "declgen: %s\n", message.c_str());
-  return 2;
+  return kStatusCouldNotWork;
 }
 
 // Writes out what the screen has buffered. A failed write is reported: status 2. (A closed pipe
@@ -41,7 +37,7 @@ int fail(const std::string& message) {
 bool flush_screen(int& status) {
   static bool failed = false;
   if (!failed && std::fflush(stdout) == 0) return true;
-  status = 2;
+  status = kStatusCouldNotWork;
   if (failed) return false;
   failed = true;
   const int err = errno;
@@ -60,17 +56,32 @@ void report(const std::string& diagnostics) {
   std::fwrite(diagnostics.data(), 1, diagnostics.size(), stderr);
 }
 
-int run(int argc, char** argv) {
-  const std::string arg = host::argument_text(argc, argv);
-  if (arg == "--help") {
-    show(kUsage);
-    show(kHelp);
-    return 0;
+// One name of the command line, translated. The screen report goes to `screen` (shown at once
+// unless quiet); `waits` is set when a syntax error's report asks for the key wait, which the
+// caller gives once, after the last report.
+class Run {
+ public:
+  explicit Run(const Options& options) : options_(options) {}
+
+  int translate(const std::string& name, bool last);
+  bool wait_pending() const { return wait_pending_; }
+  // Whether the screen report so far ends with a line break (or is empty).
+  bool at_line_start() const { return at_line_start_; }
+
+ private:
+  const Options& options_;
+  bool wait_pending_ = false;
+  bool at_line_start_ = true;
+
+  void screen(std::string_view text) {
+    if (options_.quiet || text.empty()) return;
+    show(text);
+    at_line_start_ = text.back() == '\n';
   }
-  if (arg == "--version") {
-    show("declgen " DECLGEN_VERSION "\n");
-    return 0;
-  }
+};
+
+int Run::translate(const std::string& name, bool last) {
+  const std::string arg = host::argument_text(name);
   const std::string in_name = host::with_extension(arg, ".PRO");
   const std::string out_name = host::with_extension(arg, ".C");
   if (arg.size() > host::kMaxName || in_name.size() > host::kMaxName ||
@@ -83,12 +94,12 @@ int run(int argc, char** argv) {
     return fail(in.path + ": " + std::strerror(in.error));
   }
   if (in.error != 0) {
-    show("File " + arg + " not found");
-    int status = 2;
+    screen("File " + arg + " not found");
+    int status = kStatusCouldNotWork;
     if (!flush_screen(status)) return status;
     // On a terminal the line on standard error goes below the screen text, which ends without a
     // line break.
-    if (isatty(STDERR_FILENO)) std::fputc('\n', stderr);
+    if (!options_.quiet && isatty(STDERR_FILENO)) std::fputc('\n', stderr);
     if (arg.empty()) {
       std::fputs(kUsage, stderr);
     } else {
@@ -104,9 +115,9 @@ int run(int argc, char** argv) {
   if (too_large) return fail(in_name + ": too large (65520 bytes or more)");
 
   Translation t;
-  const Outcome outcome = t.prepare(std::move(bytes));
-  show(t.screen());
-  int status = 0;
+  const Outcome outcome = t.prepare(std::move(bytes), options_.translate);
+  screen(t.screen());
+  int status = kStatusWritten;
   // Standard error: the warnings, then the error that ended the translation, if one did.
   const auto diagnostics = [&] {
     if (t.diagnostics().empty()) return true;
@@ -116,20 +127,25 @@ int run(int argc, char** argv) {
   };
   switch (outcome) {
     case Outcome::lexical_error:
+    case Outcome::bad_flow_pattern:
+    case Outcome::warnings_as_errors:
       if (!diagnostics()) return status;
-      return 1;
+      return kStatusSourceError;
     case Outcome::syntax_error:
       if (t.has_report()) {
         if (!diagnostics()) return status;
-        host::wait_for_key(kKeyPrompt);
+        if (!options_.quiet) {
+          if (last) {
+            host::wait_for_key(kKeyPrompt);
+          } else {
+            wait_pending_ = true;
+          }
+        }
       }
-      show(kParsingAborted);
+      screen(kParsingAborted);
       if (!flush_screen(status)) return status;
-      host::beep();
-      return 1;
-    case Outcome::bad_flow_pattern:
-      if (!diagnostics()) return status;
-      return 1;
+      if (!options_.quiet) host::beep();
+      return kStatusSourceError;
     case Outcome::generated:
       break;
   }
@@ -141,8 +157,45 @@ int run(int argc, char** argv) {
   if (auto err = host::write_file_replacing(out_path, [&](TextSink& sink) { t.generate(sink); })) {
     return fail("cannot write " + out_name + ": " + *err);
   }
-  show("\n" + out_name + " Generated");
-  return 0;
+  screen("\n" + out_name + " Generated");
+  return kStatusWritten;
+}
+
+int run(int argc, char** argv) {
+  ParsedOptions parsed = parse_options(argc, argv);
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "declgen: %s\n%s", parsed.error.c_str(), kUsage);
+    return kStatusCouldNotWork;
+  }
+  Options& options = parsed.options;
+  if (options.help) {
+    show(kUsage);
+    show(help_text());
+    return kStatusWritten;
+  }
+  if (options.version) {
+    show("declgen " DECLGEN_VERSION "\n");
+    return kStatusWritten;
+  }
+  if (options.check || options.format != Options::Format::text) {
+    return fail("--check and -fdiagnostics-format are not in this build yet");
+  }
+  // No name is the empty name, which is not found.
+  if (options.names.empty()) options.names.emplace_back();
+
+  Run run(options);
+  int status = kStatusWritten;
+  for (std::size_t i = 0; i < options.names.size(); ++i) {
+    // Each report starts on a line of its own.
+    if (i != 0 && !run.at_line_start()) show("\n");
+    const bool last = i + 1 == options.names.size();
+    status = most_serious(status, run.translate(options.names[i], last));
+  }
+  if (run.wait_pending()) {
+    flush_screen(status);
+    host::wait_for_key(kKeyPrompt);
+  }
+  return status;
 }
 
 }  // namespace

@@ -96,7 +96,7 @@ bool check_flow_patterns(const FactDb& db, Diagnostics& diagnostics) {
 
 }  // namespace
 
-Outcome Translation::prepare(std::string bytes) {
+Outcome Translation::prepare(std::string bytes, const TranslateOptions& options) {
   // Every translation starts from empty facts and an empty error record. The state of an earlier
   // one goes first, so that its arena's region can be used again.
   state_.reset();
@@ -104,6 +104,7 @@ Outcome Translation::prepare(std::string bytes) {
   state_ = std::make_unique<State>(std::move(bytes));
   State& s = *state_;
   diagnostics_.clear();
+  diagnostics_.set_enabled(options.warnings);
   screen_ = "\n--->SCAN";
   scan_ = scan(s.text, s.symbols, s.tokens);
   if (!scan_.ok()) {
@@ -133,6 +134,7 @@ Outcome Translation::prepare(std::string bytes) {
 
   screen_ += "\n--->GEN C TYPES";
   if (!check_flow_patterns(s.db, diagnostics_)) return Outcome::bad_flow_pattern;
+  if (options.werror && diagnostics_.warnings_as_errors()) return Outcome::warnings_as_errors;
   return Outcome::generated;
 }
 
@@ -147,10 +149,10 @@ void Translation::generate(TextSink& sink) {
 }
 
 TranslateResult translate(std::string_view file_bytes, std::string_view c_name,
-                          std::string_view source_path) {
+                          std::string_view source_path, const TranslateOptions& options) {
   Translation t;
   TranslateResult r;
-  r.outcome = t.prepare(std::string(file_bytes));
+  r.outcome = t.prepare(std::string(file_bytes), options);
   r.screen = t.screen();
   switch (r.outcome) {
     case Outcome::generated: {
@@ -170,6 +172,7 @@ TranslateResult translate(std::string_view file_bytes, std::string_view c_name,
       break;
     case Outcome::bad_flow_pattern:
     case Outcome::lexical_error:
+    case Outcome::warnings_as_errors:
       break;
   }
   r.diagnostics = t.diagnostics();

@@ -20,10 +20,17 @@ inline constexpr std::size_t kMaxSourceBytes = 65520;
 std::string_view source_text(std::string_view file_bytes);
 
 enum class Outcome {
-  generated,         // the C text can be written
-  lexical_error,     // the run ends silently with status 1
-  syntax_error,      // the report is on the screen; the key wait and the abort line follow
-  bad_flow_pattern,  // the error of diagnostics() says which; no C text
+  generated,           // the C text can be written
+  lexical_error,       // the error of diagnostics() says which; the screen has nothing after it
+  syntax_error,        // the report is on the screen; the key wait and the abort line follow
+  bad_flow_pattern,    // the error of diagnostics() says which; no C text
+  warnings_as_errors,  // -Werror, and there were warnings, now errors; no C text
+};
+
+// What the command line chooses for a translation.
+struct TranslateOptions {
+  WarningSet warnings;
+  bool werror = false;  // every warning is an error, and then no C text is written
 };
 
 class Translation {
@@ -37,7 +44,7 @@ class Translation {
   // which the translation keeps. The screen text so far is in screen(): the phase announcements,
   // and after a syntax error the report up to the key wait (the text after it is
   // kParsingAborted). What is to be said about the source is in diagnostics().
-  Outcome prepare(std::string bytes);
+  Outcome prepare(std::string bytes, const TranslateOptions& options = {});
 
   // After `generated`: writes the whole C text to `sink`.
   void generate(TextSink& sink);
@@ -78,6 +85,7 @@ struct TranslateResult {
   std::string diagnostic;  // all of them rendered, naming the source `source_path`
 };
 TranslateResult translate(std::string_view file_bytes, std::string_view c_name = "NAME.C",
-                          std::string_view source_path = "NAME.PRO");
+                          std::string_view source_path = "NAME.PRO",
+                          const TranslateOptions& options = {});
 
 }  // namespace declgen

@@ -43,6 +43,16 @@ void Diagnostics::sort_warnings() {
   list_.swap(sorted);
 }
 
+bool Diagnostics::warnings_as_errors() {
+  bool any = false;
+  for (Diagnostic& d : list_) {
+    if (d.severity != Severity::warning) continue;
+    d.severity = Severity::error;
+    any = true;
+  }
+  return any;
+}
+
 std::size_t Diagnostics::warnings() const {
   return static_cast<std::size_t>(
       std::count_if(list_.begin(), list_.end(),
@@ -97,6 +107,11 @@ void render_at(std::string_view path, std::string_view text, const Diagnostic& d
   d += severity_word(diag.severity);
   d += ": ";
   d += diag.message;
+  if (diag.warning != Warning::none) {
+    d += diag.severity == Severity::warning ? " [-W" : " [-Werror=";
+    d += info(diag.warning).name;
+    d += ']';
+  }
   d += '\n';
   d += line;
   d += '\n';

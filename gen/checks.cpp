@@ -262,13 +262,12 @@ class Checker {
   }
 
   // One warning a token: the first thing found wrong with it.
-  bool warn(const Origin& at, std::string message) {
+  bool warn(const Origin& at, std::string message, Warning w = Warning::c_name_clash) {
     if (!at.given()) return false;
     if (at.offset >= warned_.size()) warned_.resize(at.offset + 1);
     if (warned_[at.offset]) return false;
     warned_[at.offset] = true;
-    out_.warning(at.offset, std::move(message));
-    return true;
+    return out_.warning(w, at.offset, std::move(message));
   }
   static std::string quoted(const Origin& o) {
     std::string q = "'";
@@ -295,21 +294,26 @@ class Checker {
     bool bytes = !t.empty() && !(t[0] >= '0' && t[0] <= '9');
     for (const char c : t) bytes = bytes && ident_char(static_cast<unsigned char>(c));
     if (!bytes) {
-      return !warn(e.origin, quoted(e.origin) + " gives " + named(e) +
-                                 ", which is no C identifier (letters, digits and '_' only, no "
-                                 "digit first)");
+      return !warn(e.origin,
+                   quoted(e.origin) + " gives " + named(e) +
+                       ", which is no C identifier (letters, digits and '_' only, no "
+                       "digit first)",
+                   Warning::c_name);
     }
     if (t.starts_with("__")) {
-      return !warn(e.origin, quoted(e.origin) + " gives " + named(e) +
-                                 ", which begins with two underscores, as the names the compilers "
-                                 "predefine and reserve");
+      return !warn(e.origin,
+                   quoted(e.origin) + " gives " + named(e) +
+                       ", which begins with two underscores, as the names the compilers "
+                       "predefine and reserve",
+                   Warning::c_name);
     }
     if (is_keyword(t)) {
       const bool dos = t == "far" || t == "cdecl" || t == "pascal";
       return !warn(e.origin,
                    quoted(e.origin) + " gives " + named(e) +
                        (dos ? ", which the compile defines away (-D" + std::string(t) + "=)"
-                            : ", which is a C keyword"));
+                            : ", which is a C keyword"),
+                   Warning::c_name);
     }
     return true;
   }

@@ -63,7 +63,7 @@ void check_undeclared(const DeclSections& sections, const DomainUses& uses, cons
     if (k == 0) k = declared_or_standard(db, n.name.id()) ? 1 : 2;
     if (k == 1) return;
     out.warning(
-        n.offset,
+        Warning::undeclared_domain, n.offset,
         quoted(n.text()) + " is used as a domain, but is neither declared nor a standard domain");
   });
 }
@@ -84,9 +84,9 @@ void check_declared_twice(const FactDb& db, Diagnostics& out) {
     // origin.
     if (earlier.origin.offset == f.origin.offset) continue;
     const std::string name(f.name.text());
-    out.warning(f.origin.offset, f.origin.keyword
-                                     ? "'database' declares the domain " + name + " again"
-                                     : quoted(name) + " declared again as a domain");
+    out.warning(Warning::duplicate_domain, f.origin.offset,
+                f.origin.keyword ? "'database' declares the domain " + name + " again"
+                                 : quoted(name) + " declared again as a domain");
     out.note(earlier.origin.offset, earlier.origin.keyword
                                         ? "'database' first declares the domain " + name + " here"
                                         : quoted(name) + " first declared here");
@@ -99,7 +99,7 @@ void check_declared_twice(const FactDb& db, Diagnostics& out) {
     for (const DomFact& f : db.doms(n)) {
       if (f.origin.offset == kNoOffset) continue;
       const std::string name(standard(s).name);
-      out.warning(f.origin.offset,
+      out.warning(Warning::duplicate_domain, f.origin.offset,
                   f.origin.keyword
                       ? "'database' declares the standard domain " + name +
                             ", which the C file declares too"
@@ -115,7 +115,7 @@ void check_file(const FactDb& db, Diagnostics& out) {
   if (!db.is_referred(file) || db.first_dom(file) != nullptr) return;
   const auto use = [&](const Ident& n) {
     if (n.name != file) return;
-    out.warning(n.offset,
+    out.warning(Warning::file_domain, n.offset,
                 "'file' is used, but no file domain is declared: the C file names the type FILE "
                 "and does not define it");
   };

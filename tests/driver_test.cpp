@@ -330,7 +330,7 @@ TEST(Driver, HelpAndVersion) {
     const char* arg;
     std::string out;
   };
-  for (const Case& c : {Case{"--help", "usage: declgen NAME\n"},
+  for (const Case& c : {Case{"--help", "usage: declgen [OPTION]... NAME...\n"},
                         Case{"--version", "declgen " DECLGEN_VERSION "\n"}}) {
     SCOPED_TRACE(c.arg);
     TempDir dir;

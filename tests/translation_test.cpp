@@ -125,12 +125,12 @@ TEST(Warnings, CNames) {
 // it once.
 TEST(Diagnostics, SortedByWarningWithNotesAndOnce) {
   Diagnostics d;
-  d.warning(30, "c");
+  d.warning(Warning::c_name, 30, "c");
   d.note(5, "c's note");
-  d.warning(10, "a");
-  d.warning(30, "c");
+  d.warning(Warning::c_name, 10, "a");
+  d.warning(Warning::c_name, 30, "c");
   d.note(5, "c's note");
-  d.warning(10, "b");
+  d.warning(Warning::c_name, 10, "b");
   d.sort_warnings();
   d.error(40, "e");
   std::string order;

@@ -513,6 +513,8 @@ inline std::string check_translation(std::string_view bytes) {
       }
       return check_warnings(text, r.diagnostics, 1);
     }
+    case Outcome::warnings_as_errors:
+      return "warnings made errors without -Werror";
     case Outcome::generated: {
       const Expected e = expected_from_text(text);
       if (!e.understood) return "generated: the global predicates cannot be read";

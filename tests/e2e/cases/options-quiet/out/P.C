@@ -1,0 +1,21 @@
+
+#define VARFNO		0
+#define CONSTFNO	1
+#define LISTFNO		1
+#define NILLFNO		2
+
+#define INTEGER		int
+#define CHAR		char
+#define REAL		double
+#define STRING		char*
+#define SYMBOL		char*
+
+#define s_c			1
+
+typedef
+  struct s_struct {
+	unsigned char fno;
+	REAL real;
+  } S;
+
+void far cdecl p_0(S *s);
