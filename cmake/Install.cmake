@@ -87,7 +87,6 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/declgenConfigVersion.cmak
 install(FILES ${PROJECT_BINARY_DIR}/declgenConfig.cmake
               ${PROJECT_BINARY_DIR}/declgenConfigVersion.cmake
               ${CMAKE_CURRENT_LIST_DIR}/declgen-functions.cmake
-              ${CMAKE_CURRENT_LIST_DIR}/declgen-run.cmake
               ${CMAKE_CURRENT_LIST_DIR}/declgen-run.sh
         DESTINATION ${DECLGEN_INSTALL_CMAKEDIR})
 
