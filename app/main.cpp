@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include "app/check.h"
 #include "app/host.h"
 #include "app/options.h"
 #include "app/translate.h"
@@ -153,6 +154,7 @@ int Run::translate(const std::string& name, bool last) {
   if (!diagnostics() || !flush_screen(status)) return status;
   const host::Found out = host::output_path(out_name);
   if (out.error != 0) return fail(out.path + ": " + std::strerror(out.error));
+  if (options_.check) return check_output(out.path, out_name, t);
   const std::string& out_path = out.path;
   if (auto err = host::write_file_replacing(out_path, [&](TextSink& sink) { t.generate(sink); })) {
     return fail("cannot write " + out_name + ": " + *err);
@@ -177,9 +179,11 @@ int run(int argc, char** argv) {
     show("declgen " DECLGEN_VERSION "\n");
     return kStatusWritten;
   }
-  if (options.check || options.format != Options::Format::text) {
-    return fail("--check and -fdiagnostics-format are not in this build yet");
+  if (options.format != Options::Format::text) {
+    return fail("-fdiagnostics-format is not in this build yet");
   }
+  // With --check standard output carries the diffs only: no screen report, no key wait.
+  if (options.check) options.quiet = true;
   // No name is the empty name, which is not found.
   if (options.names.empty()) options.names.emplace_back();
 
