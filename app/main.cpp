@@ -12,6 +12,7 @@
 #include "app/check.h"
 #include "app/host.h"
 #include "app/options.h"
+#include "app/sarif_output.h"
 #include "app/translate.h"
 #include "front/errors.h"
 #include "host/terminal.h"
@@ -27,7 +28,15 @@ void show(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
+// -fdiagnostics-format=sarif-*: the log that takes the place of the text diagnostics and of the
+// "declgen: ..." lines; null while they are text.
+SarifLog* sarif = nullptr;
+
 int fail(const std::string& message) {
+  if (sarif != nullptr) {
+    sarif->notify(message);
+    return kStatusCouldNotWork;
+  }
   std::fflush(stdout);
   std::fprintf(stderr, "declgen: %s\n", message.c_str());
   return kStatusCouldNotWork;
@@ -65,6 +74,7 @@ class Run {
   explicit Run(const Options& options) : options_(options) {}
 
   int translate(const std::string& name, bool last);
+  int translate_name(const std::string& name, bool last);
   bool wait_pending() const { return wait_pending_; }
   // Whether the screen report so far ends with a line break (or is empty).
   bool at_line_start() const { return at_line_start_; }
@@ -73,6 +83,8 @@ class Run {
   const Options& options_;
   bool wait_pending_ = false;
   bool at_line_start_ = true;
+  SarifLog* file_log_ = nullptr;  // sarif-file: the log of the name being translated
+  std::string sarif_path_;        // and where it goes, once the input is found
 
   void screen(std::string_view text) {
     if (options_.quiet || text.empty()) return;
@@ -82,6 +94,16 @@ class Run {
 };
 
 int Run::translate(const std::string& name, bool last) {
+  if (options_.format != Options::Format::sarif_file) return translate_name(name, last);
+  SarifLog log;
+  file_log_ = &log;
+  sarif_path_.clear();
+  const int status = translate_name(name, last);
+  file_log_ = sarif = nullptr;
+  return sarif_path_.empty() ? status : write_sarif_file(sarif_path_, log, status);
+}
+
+int Run::translate_name(const std::string& name, bool last) {
   const std::string arg = host::argument_text(name);
   const std::string in_name = host::with_extension(arg, ".PRO");
   const std::string out_name = host::with_extension(arg, ".C");
@@ -101,10 +123,10 @@ int Run::translate(const std::string& name, bool last) {
     // On a terminal the line on standard error goes below the screen text, which ends without a
     // line break.
     if (!options_.quiet && isatty(STDERR_FILENO)) std::fputc('\n', stderr);
-    if (arg.empty()) {
+    if (arg.empty() && sarif == nullptr) {
       std::fputs(kUsage, stderr);
     } else {
-      std::fprintf(stderr, "declgen: %s: %s\n", in_name.c_str(), std::strerror(in.error));
+      fail(arg.empty() ? "no name given" : in_name + ": " + std::strerror(in.error));
     }
     return status;
   }
@@ -114,14 +136,19 @@ int Run::translate(const std::string& name, bool last) {
     return fail(in_name + ": " + *err);
   }
   if (too_large) return fail(in_name + ": too large (65520 bytes or more)");
+  if (file_log_ != nullptr) {
+    sarif = file_log_;
+    sarif_path_ = in.path + ".sarif";
+  }
 
   Translation t;
   const Outcome outcome = t.prepare(std::move(bytes), options_.translate);
   screen(t.screen());
+  if (sarif != nullptr) sarif->add(source_path(in.path), t, outcome);
   int status = kStatusWritten;
   // Standard error: the warnings, then the error that ended the translation, if one did.
   const auto diagnostics = [&] {
-    if (t.diagnostics().empty()) return true;
+    if (t.diagnostics().empty() || sarif != nullptr) return true;
     if (!flush_screen(status)) return false;
     report(t.diagnostic(source_path(in.path)));
     return true;
@@ -179,9 +206,8 @@ int run(int argc, char** argv) {
     show("declgen " DECLGEN_VERSION "\n");
     return kStatusWritten;
   }
-  if (options.format != Options::Format::text) {
-    return fail("-fdiagnostics-format is not in this build yet");
-  }
+  SarifLog command_log;
+  if (options.format == Options::Format::sarif_stderr) sarif = &command_log;
   // With --check standard output carries the diffs only: no screen report, no key wait.
   if (options.check) options.quiet = true;
   // No name is the empty name, which is not found.
@@ -198,6 +224,10 @@ int run(int argc, char** argv) {
   if (run.wait_pending()) {
     flush_screen(status);
     host::wait_for_key(kKeyPrompt);
+  }
+  if (sarif == &command_log) {
+    write_sarif_stderr(command_log, status);
+    sarif = nullptr;
   }
   return status;
 }
