@@ -9,7 +9,7 @@
 #   line, a caret line) and ends with declgen's exit statuses, and with the real declgen: the
 #   diagnostics under the source's absolute path at the start of a line, one closing line that
 #   names the source, no line of CMake's own, warnings that fail the step only under
-#   WARNINGS_AS_ERRORS, and no stale NAME.C after a failure.
+#   WARNINGS_AS_ERRORS (-Werror), and neither a stale NAME.C nor a stale NAME.h after a failure.
 cmake_policy(VERSION 3.25)
 foreach(var DECLGEN STEP WORK MODE)
   if(NOT DEFINED ${var})
