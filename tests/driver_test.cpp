@@ -18,6 +18,7 @@
 #include <string>
 
 #include "app/host.h"
+#include "host/replacing_file.h"
 
 namespace {
 
@@ -238,6 +239,41 @@ TEST(Driver, UnchangedOutputIsLeftAlone) {
   ASSERT_EQ(run(), 0);
   EXPECT_TRUE(S_ISREG(stat_of(c).st_mode));
   EXPECT_EQ(dir.read("A.C"), bytes);
+}
+
+// The comparison itself, by both ways of writing: write(), compared on the way, and stream(),
+// compared by reading the new file back at commit().
+TEST(Driver, ReplacingFileKeepsAnUnchangedFile) {
+  TempDir dir;
+  const std::string bytes(70000, 'x');  // more than one piece of each reading
+  const fs::path path = dir.path() / "F";
+  const auto ino = [&] {
+    struct stat st {};
+    lstat(path.c_str(), &st);
+    return st.st_ino;
+  };
+  for (const bool through_stream : {false, true}) {
+    for (const std::string& now :
+         {bytes, bytes.substr(0, 69999) + "y", bytes + "x", bytes.substr(1)}) {
+      dir.write("F", now);
+      const ino_t before = ino();
+      declgen::host::ReplacingFile file(path.string());
+      ASSERT_GE(file.fd(), 0);
+      if (through_stream) {
+        ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file.stream()), bytes.size());
+      } else {
+        // In pieces, as the generator hands them on.
+        for (std::size_t at = 0; at < bytes.size(); at += 30000) {
+          ASSERT_EQ(file.write(std::string_view(bytes).substr(at, 30000)), 0);
+        }
+      }
+      ASSERT_EQ(file.commit(), 0);
+      EXPECT_EQ(file.unchanged(), now == bytes) << through_stream << " " << now.size();
+      EXPECT_EQ(ino() == before, now == bytes);
+      EXPECT_EQ(dir.read("F"), bytes);
+      EXPECT_EQ(dir.files(), std::vector<std::string>{"F"});
+    }
+  }
 }
 
 // A source whose size is not known beforehand (here a pipe) is read to its end all the same.
