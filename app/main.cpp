@@ -15,6 +15,7 @@
 #include "app/sarif_output.h"
 #include "app/translate.h"
 #include "front/errors.h"
+#include "host/streams.h"
 #include "host/terminal.h"
 
 namespace {
@@ -61,9 +62,11 @@ std::string source_path(std::string path) {
   return path;
 }
 
-// The diagnostics go below the screen text so far, which has been written out.
-void report(const std::string& diagnostics) {
-  std::fwrite(diagnostics.data(), 1, diagnostics.size(), stderr);
+// The diagnostics go below the screen text so far, which has been written out. False when they
+// could not all be written (there is nowhere left to say so).
+bool report(const std::string& diagnostics) {
+  const std::size_t n = std::fwrite(diagnostics.data(), 1, diagnostics.size(), stderr);
+  return n == diagnostics.size() && std::fflush(stderr) == 0 && !std::ferror(stderr);
 }
 
 // One name of the command line, translated. The screen report goes to `screen` (shown at once
@@ -144,21 +147,27 @@ int Run::translate_name(const std::string& name, bool last) {
   Translation t;
   const Outcome outcome = t.prepare(std::move(bytes), options_.translate);
   screen(t.screen());
-  if (sarif != nullptr) sarif->add(source_path(in.path), t, outcome);
+  if (sarif != nullptr) {
+    sarif->add(source_path(in.path), t, outcome, options_.diagnostics_limit ? kRepeatLimit : 0);
+  }
   int status = kStatusWritten;
-  // Standard error: the warnings, then the error that ended the translation, if one did.
+  // Standard error: the warnings, then the error that ended the translation, if one did. What
+  // cannot be said there fails the run as a screen that cannot be written does: status 2, and no
+  // NAME.C.
   const auto diagnostics = [&] {
     if (t.diagnostics().empty() || sarif != nullptr) return true;
     if (!flush_screen(status)) return false;
-    report(t.diagnostic(source_path(in.path)));
+    const std::size_t limit = options_.diagnostics_limit ? kRepeatLimit : 0;
+    if (!report(t.diagnostic(source_path(in.path), limit))) status = kStatusCouldNotWork;
     return true;
   };
+  const auto source_error = [&] { return status != kStatusWritten ? status : kStatusSourceError; };
   switch (outcome) {
     case Outcome::lexical_error:
     case Outcome::bad_flow_pattern:
     case Outcome::warnings_as_errors:
       if (!diagnostics()) return status;
-      return kStatusSourceError;
+      return source_error();
     case Outcome::syntax_error:
       if (t.has_report()) {
         if (!diagnostics()) return status;
@@ -173,12 +182,12 @@ int Run::translate_name(const std::string& name, bool last) {
       screen(kParsingAborted);
       if (!flush_screen(status)) return status;
       if (!options_.quiet) host::beep();
-      return kStatusSourceError;
+      return source_error();
     case Outcome::generated:
       break;
   }
-  // Nothing is written once the screen has failed.
-  if (!diagnostics() || !flush_screen(status)) return status;
+  // Nothing is written once the screen or standard error has failed.
+  if (!diagnostics() || status != kStatusWritten || !flush_screen(status)) return status;
   const host::Found out = host::output_path(out_name);
   if (out.error != 0) return fail(out.path + ": " + std::strerror(out.error));
   if (options_.check) return check_output(out.path, out_name, t);
@@ -226,7 +235,7 @@ int run(int argc, char** argv) {
     host::wait_for_key(kKeyPrompt);
   }
   if (sarif == &command_log) {
-    write_sarif_stderr(command_log, status);
+    if (!write_sarif_stderr(command_log, status)) status = kStatusCouldNotWork;
     sarif = nullptr;
   }
   return status;
@@ -235,6 +244,7 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  host::hold_standard_descriptors();
   host::install_signal_handlers();
   int status;
   try {

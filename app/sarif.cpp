@@ -205,33 +205,49 @@ SarifLog::SarifLog() : state_(std::make_unique<State>()) {
 
 SarifLog::~SarifLog() = default;
 
-void SarifLog::add(std::string_view path, const Translation& t, Outcome outcome) {
+void SarifLog::add(std::string_view path, const Translation& t, Outcome outcome,
+                   std::size_t repeat_limit) {
   const std::size_t artifact = state_->artifact_index(path);
   const std::string_view text = t.text();
+  const Diagnostics& list = t.diagnostics();
+  const Repeats repeats = limit_repeats(list, repeat_limit);
+  std::size_t next_summary = 0;
   ordered_json* result = nullptr;
-  for (const Diagnostic& d : t.diagnostics()) {
+  // A note belongs to the result before it.
+  const auto note = [&](std::uint32_t offset, std::string_view text_of_note) {
+    if (result == nullptr) return;
+    ordered_json related;
+    related["id"] = (*result)["relatedLocations"].size();
+    related["physicalLocation"] = physical_location(path, artifact, text, offset);
+    related["message"] = message(text_of_note);
+    (*result)["relatedLocations"].push_back(related);
+  };
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (!repeats.shown(i)) continue;
+    const Diagnostic& d = list[i];
     if (d.severity == Severity::note) {
-      // A note belongs to the result before it.
-      if (result == nullptr) continue;
-      ordered_json related;
-      related["id"] = (*result)["relatedLocations"].size();
-      related["physicalLocation"] = physical_location(path, artifact, text, d.offset);
-      related["message"] = message(d.message);
-      (*result)["relatedLocations"].push_back(related);
-      continue;
+      note(d.offset, d.message);
+    } else {
+      const std::string id(d.warning != Warning::none ? info(d.warning).name
+                                                      : error_rule(t, outcome));
+      ordered_json r;
+      r["ruleId"] = id;
+      r["ruleIndex"] = state_->rule_index(id);
+      r["level"] = d.severity == Severity::error ? "error" : "warning";
+      r["message"] = message(d.message);
+      r["locations"] = ordered_json::array(
+          {{{"physicalLocation", physical_location(path, artifact, text, d.offset)}}});
+      r["relatedLocations"] = ordered_json::array();
+      state_->results.push_back(std::move(r));
+      result = &state_->results.back();
     }
-    const std::string id(d.warning != Warning::none ? info(d.warning).name
-                                                    : error_rule(t, outcome));
-    ordered_json r;
-    r["ruleId"] = id;
-    r["ruleIndex"] = state_->rule_index(id);
-    r["level"] = d.severity == Severity::error ? "error" : "warning";
-    r["message"] = message(d.message);
-    r["locations"] = ordered_json::array(
-        {{{"physicalLocation", physical_location(path, artifact, text, d.offset)}}});
-    r["relatedLocations"] = ordered_json::array();
-    state_->results.push_back(std::move(r));
-    result = &state_->results.back();
+    // The last one shown of a warning about one subject, with its notes: the rest summed up.
+    if (next_summary < repeats.summaries.size() && repeats.summaries[next_summary].after == i) {
+      const Repeats::Summary& summary = repeats.summaries[next_summary++];
+      const Diagnostic& first = list[summary.first];
+      note(first.offset, Repeats::note(summary.more, first.subject));
+      if (result != nullptr) (*result)["properties"]["repeatsNotShown"] = summary.more;
+    }
   }
   // No empty lists.
   for (ordered_json& r : state_->results) {

@@ -20,8 +20,12 @@ class SarifLog {
   SarifLog(const SarifLog&) = delete;
   SarifLog& operator=(const SarifLog&) = delete;
 
-  // The diagnostics of `t`, prepared with `outcome`, about the file `path` as it was opened.
-  void add(std::string_view path, const Translation& t, Outcome outcome);
+  // The diagnostics of `t`, prepared with `outcome`, about the file `path` as it was opened,
+  // within the limit of repeats of the text form (0: all of them; see front/diagnostic.h): the
+  // last result shown of a warning about one subject gets the note that sums up the rest, and
+  // their count as the property "repeatsNotShown".
+  void add(std::string_view path, const Translation& t, Outcome outcome,
+           std::size_t repeat_limit = kRepeatLimit);
   // A message of a failure to work (the text after "declgen: "): a notification of level error,
   // and the run's execution is not successful.
   void notify(std::string_view message);

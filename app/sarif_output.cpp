@@ -23,10 +23,11 @@ std::string working_directory() {
 
 }  // namespace
 
-void write_sarif_stderr(const SarifLog& log, int status) {
+bool write_sarif_stderr(const SarifLog& log, int status) {
   const std::string text = log.text(status, working_directory());
   std::fflush(stdout);
-  std::fwrite(text.data(), 1, text.size(), stderr);
+  return std::fwrite(text.data(), 1, text.size(), stderr) == text.size() &&
+         std::fflush(stderr) == 0 && !std::ferror(stderr);
 }
 
 int write_sarif_file(const std::string& path, const SarifLog& log, int status) {

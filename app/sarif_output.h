@@ -8,8 +8,8 @@
 namespace declgen {
 
 // Writes the log of a command that ends with `status` on standard error, after what standard
-// output has buffered.
-void write_sarif_stderr(const SarifLog& log, int status);
+// output has buffered; false when standard error cannot take it.
+bool write_sarif_stderr(const SarifLog& log, int status);
 
 // Writes the log of one input, whose translation ended with `status`, to `path` as declgen writes
 // NAME.C (a new file renamed into place). Returns `status`, or 2 after a "declgen: cannot write

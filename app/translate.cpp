@@ -57,8 +57,8 @@ std::string_view Translation::text() const {
   return state_ != nullptr ? std::string_view(state_->text) : std::string_view();
 }
 
-std::string Translation::diagnostic(std::string_view path) const {
-  return render(path, text(), diagnostics_);
+std::string Translation::diagnostic(std::string_view path, std::size_t repeat_limit) const {
+  return render(path, text(), diagnostics_, repeat_limit);
 }
 
 namespace {

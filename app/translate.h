@@ -63,9 +63,10 @@ class Translation {
   const Diagnostics& diagnostics() const { return diagnostics_; }
   // The source text the offsets of the diagnostics count in.
   std::string_view text() const;
-  // The diagnostics as standard error shows them, naming the source text `path` (see
-  // front/diagnostic.h); empty when there are none.
-  std::string diagnostic(std::string_view path) const;
+  // The diagnostics as standard error shows them, naming the source text `path`, with at most
+  // `repeat_limit` of one warning about one name (0: all; see front/diagnostic.h); empty when
+  // there are none.
+  std::string diagnostic(std::string_view path, std::size_t repeat_limit = kRepeatLimit) const;
 
  private:
   struct State;

@@ -32,7 +32,7 @@ if(TARGET dotline)
   # The calls in section 3, one page for each group of them; every other call of a group is a
   # link to its page.
   set(DOTLINE_MAN3_PAGES DotlineBindHost.3 PutPixel.3 DrawLine.3 SetGraphicsReg.3 Push8Bytes.3
-                         DotlineSetBytesPerRow.3 DotlineDisplayPowerOn.3)
+                         DotlineSetBytesPerRow.3 DotlineDisplayPowerOn.3 DotlineDisplayHline.3)
   set(DOTLINE_MAN3_LINKS DrawLineHooked.3:DrawLine.3 Pop8Bytes.3:Push8Bytes.3
                          DotlineBytesPerRow.3:DotlineSetBytesPerRow.3
                          DotlineDisplaySetEgaMemory.3:DotlineDisplayPowerOn.3
@@ -111,4 +111,18 @@ if(DECLGEN_TESTS)
   add_test(NAME man.declgen-pro.5.examples
            COMMAND bash ${PROJECT_SOURCE_DIR}/man/check-examples
                    ${PROJECT_SOURCE_DIR}/man/declgen-pro.5 $<TARGET_FILE:declgen>)
+  # Every example of a library call's page is a C program that compiles as printed, runs, and
+  # prints what the page says it prints.
+  if(TARGET dotline)
+    set(man_example_flags "")
+    if(DECLGEN_SANITIZE)
+      set(man_example_flags -fsanitize=address,undefined -fno-sanitize-recover=all)
+    endif()
+    foreach(page IN LISTS DOTLINE_MAN3_PAGES)
+      add_test(NAME man.${page}.examples
+               COMMAND bash ${PROJECT_SOURCE_DIR}/man/check-c-examples
+                       ${PROJECT_SOURCE_DIR}/man/${page} ${CMAKE_C_COMPILER}
+                       $<TARGET_FILE_DIR:dotline_shared> ${man_example_flags})
+    endforeach()
+  endif()
 endif()

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <span>
+#include <unordered_map>
+#include <utility>
 
 namespace declgen {
 
@@ -33,12 +35,17 @@ void Diagnostics::sort_warnings() {
     }
     return true;
   };
+  // Which groups go, found before any is moved; then the rest moved, not copied: a source can
+  // have tens of thousands of warnings.
+  std::vector<bool> again(groups.size(), false);
+  for (std::size_t k = 1; k < groups.size(); ++k) again[k] = same(groups[k - 1], groups[k]);
   std::vector<Diagnostic> sorted;
   sorted.reserve(list_.size());
   for (std::size_t k = 0; k < groups.size(); ++k) {
-    const Group& g = groups[k];
-    if (k != 0 && same(groups[k - 1], g)) continue;
-    for (std::size_t i = g.begin; i < g.end; ++i) sorted.push_back(list_[i]);
+    if (again[k]) continue;
+    for (std::size_t i = groups[k].begin; i < groups[k].end; ++i) {
+      sorted.push_back(std::move(list_[i]));
+    }
   }
   list_.swap(sorted);
 }
@@ -113,18 +120,126 @@ void render_at(std::string_view path, std::string_view text, const Diagnostic& d
     d += ']';
   }
   d += '\n';
+  // A long line is cut to a window around the byte: at its start, at its end, or with the byte in
+  // the middle, "..." where it is cut.
+  const std::size_t at = offset - start;  // may be past the line, at a CR left out
+  std::size_t from = 0;
+  bool cut_before = false, cut_after = false;
+  if (line.size() > kWindow) {
+    constexpr std::size_t kDots = 3, kHalf = (kWindow - 2 * kDots) / 2;
+    if (at <= kHalf + kDots) {
+      line = line.substr(0, kWindow - kDots);
+      cut_after = true;
+    } else if (at + kHalf + kDots >= line.size()) {
+      from = line.size() - (kWindow - kDots);
+      line = line.substr(from);
+      cut_before = true;
+    } else {
+      from = at - kHalf;
+      line = line.substr(from, 2 * kHalf);
+      cut_before = cut_after = true;
+    }
+  }
+  if (cut_before) d += "...";
   d += line;
+  if (cut_after) d += "...";
   d += '\n';
   // A tab under each tab of the line before the token, a blank under every other byte.
   const std::size_t caret_at = d.size();
-  d += text.substr(start, offset - start);
+  if (cut_before) d += "   ";
+  d += text.substr(start + from, at - from);
   for (char& c : std::span(d).subspan(caret_at)) {
     if (c != '\t') c = ' ';
   }
   d += "^\n";
 }
 
+// The line starts of `text`, for the diagnostics of one list.
+class LineStarts {
+ public:
+  explicit LineStarts(std::string_view text) {
+    for (std::size_t i = text.find('\n'); i != std::string_view::npos; i = text.find('\n', i + 1)) {
+      starts_.push_back(i + 1);
+    }
+  }
+  // The start of the line of `offset`, and its number.
+  std::pair<std::size_t, std::uint32_t> of(std::size_t offset) const {
+    const auto line = std::upper_bound(starts_.begin(), starts_.end(), offset) - 1;
+    return {*line, static_cast<std::uint32_t>(line - starts_.begin() + 1)};
+  }
+
+ private:
+  std::vector<std::size_t> starts_{0};
+};
+
 }  // namespace
+
+std::string Repeats::note(std::uint32_t more, std::string_view subject) {
+  std::string n = std::to_string(more);
+  n += more == 1 ? " more use of '" : " more uses of '";
+  n += subject;
+  n += "' not shown";
+  return n;
+}
+
+Repeats limit_repeats(const Diagnostics& list, std::size_t limit) {
+  Repeats r;
+  if (limit == 0) return r;
+  // The diagnostics that can repeat: each a warning (or an error made of one) with a subject,
+  // heading its group of notes.
+  const auto repeating = [&](std::size_t i) {
+    return list[i].severity != Severity::note && !list[i].subject.empty();
+  };
+  struct Count {
+    std::uint32_t total = 0, seen = 0;
+    std::size_t summary = 0;  // the index of its summary + 1, while its first left out is sought
+  };
+  std::unordered_map<std::string, Count> counts;
+  // The count of a diagnostic's warning and subject; the last one found is looked at first, for
+  // the repeats of one name tend to come together.
+  const Diagnostic* last = nullptr;
+  Count* last_count = nullptr;
+  const auto count = [&](const Diagnostic& d) -> Count& {
+    if (last == nullptr || last->warning != d.warning || last->subject != d.subject) {
+      std::string k(1, static_cast<char>(d.warning));
+      k += d.subject;
+      last = &d;
+      last_count = &counts[k];
+    }
+    return *last_count;
+  };
+  bool any_over = false;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (repeating(i)) any_over |= ++count(list[i]).total > limit;
+  }
+  if (!any_over) return r;
+  r.hidden.assign(list.size(), false);
+  bool hiding = false;  // the notes of a diagnostic left out go with it
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (list[i].severity == Severity::note) {
+      r.hidden[i] = hiding;
+      if (!hiding && !r.summaries.empty() && r.summaries.back().after + 1 == i) {
+        r.summaries.back().after = i;
+      }
+      continue;
+    }
+    hiding = false;
+    if (!repeating(i)) continue;
+    Count& c = count(list[i]);
+    ++c.seen;
+    if (c.seen == limit && c.total > limit) {
+      r.summaries.push_back({i, 0, c.total - c.seen});
+      c.summary = r.summaries.size();
+    } else if (c.seen > limit) {
+      hiding = r.hidden[i] = true;
+      if (c.summary != 0) {
+        r.summaries[c.summary - 1].first = i;
+        c.summary = 0;
+      }
+    }
+  }
+  return r;
+}
 
 std::string render(std::string_view path, std::string_view text, const Diagnostic& diag) {
   const std::size_t offset = std::min<std::size_t>(diag.offset, text.size());
@@ -134,19 +249,26 @@ std::string render(std::string_view path, std::string_view text, const Diagnosti
   return d;
 }
 
-std::string render(std::string_view path, std::string_view text, const Diagnostics& list) {
+std::string render(std::string_view path, std::string_view text, const Diagnostics& list,
+                   std::size_t repeat_limit) {
   std::string all;
   if (list.empty()) return all;
   if (list.size() == 1) return render(path, text, list[0]);
-  // The start of every line, once for all diagnostics.
-  std::vector<std::size_t> starts{0};
-  for (std::size_t i = text.find('\n'); i != std::string_view::npos; i = text.find('\n', i + 1)) {
-    starts.push_back(i + 1);
-  }
-  for (const Diagnostic& d : list) {
-    const std::size_t offset = std::min<std::size_t>(d.offset, text.size());
-    const auto line = std::upper_bound(starts.begin(), starts.end(), offset) - 1;
-    render_at(path, text, d, *line, static_cast<std::uint32_t>(line - starts.begin() + 1), all);
+  const LineStarts lines(text);
+  const auto one = [&](const Diagnostic& d) {
+    const auto [start, number] = lines.of(std::min<std::size_t>(d.offset, text.size()));
+    render_at(path, text, d, start, number, all);
+  };
+  const Repeats repeats = limit_repeats(list, repeat_limit);
+  std::size_t next_summary = 0;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (!repeats.shown(i)) continue;
+    one(list[i]);
+    if (next_summary < repeats.summaries.size() && repeats.summaries[next_summary].after == i) {
+      const Repeats::Summary& s = repeats.summaries[next_summary++];
+      const Diagnostic& first = list[s.first];
+      one({Severity::note, first.offset, Repeats::note(s.more, first.subject)});
+    }
   }
   return all;
 }

@@ -8,7 +8,11 @@
 // LINE is 1 + the LF bytes before the byte the diagnostic points at, COL is 1 + the bytes from
 // the start of its line to it (a tab counts 1). The source line is shown without its LF and
 // without a CR at its end; the caret line has a tab under each tab of the line before the byte,
-// a blank under every other byte, then "^".
+// a blank under every other byte, then "^". A line longer than kWindow bytes is shown as a window
+// of kWindow columns around the byte, "..." standing for the cut parts; COL stays the true one.
+//
+// Standard error grows at most linearly with the source: besides the window, of the diagnostics
+// of one warning about one source name only the first few are shown (see limit_repeats).
 #pragma once
 
 #include <cstdint>
@@ -24,12 +28,14 @@ namespace declgen {
 enum class Severity : std::uint8_t { error, warning, note };
 
 // One diagnostic: its severity, the byte offset of the token it points at, its message, and for a
-// warning (or an error that -Werror made of one) which warning it is.
+// warning (or an error that -Werror made of one) which warning it is and, where the warning can
+// repeat once for each use of a name, that name (else empty).
 struct Diagnostic {
   Severity severity = Severity::error;
   std::uint32_t offset = 0;
   std::string message;
   Warning warning = Warning::none;
+  std::string subject = {};
 };
 
 // The diagnostics of one translation, in the order they are shown: the warnings, each followed by
@@ -42,10 +48,10 @@ class Diagnostics {
 
   // A warning, and the notes that belong to it, added right after it. A warning that is not
   // enabled is dropped, and its notes with it: then false.
-  bool warning(Warning w, std::uint32_t offset, std::string message) {
+  bool warning(Warning w, std::uint32_t offset, std::string message, std::string subject = {}) {
     dropping_ = !enabled_.enabled(w);
     if (dropping_) return false;
-    list_.push_back({Severity::warning, offset, std::move(message), w});
+    list_.push_back({Severity::warning, offset, std::move(message), w, std::move(subject)});
     return true;
   }
   void note(std::uint32_t offset, std::string message) {
@@ -97,10 +103,37 @@ struct LineColumn {
 // The line and column of byte `offset` of `text` (offset may be text.size(), the end).
 LineColumn line_column(std::string_view text, std::size_t offset);
 
+// The widest a source line is shown, in bytes, "..." included.
+inline constexpr std::size_t kWindow = 120;
+
+// How many diagnostics of one warning about one subject are shown, by default.
+inline constexpr std::size_t kRepeatLimit = 3;
+
+// What the limit of repeats leaves out of a list: of the diagnostics of one warning with one
+// subject, the first `limit` are shown, each with its notes, and the others are not; after the
+// last one shown (and its notes) comes one note at the first left out, "N more uses of 'x' not
+// shown". Other diagnostics are always shown.
+struct Repeats {
+  struct Summary {
+    std::size_t after;   // the index of the last diagnostic of the group it follows
+    std::size_t first;   // the index of the first diagnostic left out
+    std::uint32_t more;  // how many of the warning were left out
+  };
+  std::vector<bool> hidden;        // by index; empty when nothing is left out
+  std::vector<Summary> summaries;  // in the order of `after`
+
+  bool shown(std::size_t i) const { return hidden.empty() || !hidden[i]; }
+  // The text of the note that sums them up.
+  static std::string note(std::uint32_t more, std::string_view subject);
+};
+// `limit` 0: no limit, everything shown.
+Repeats limit_repeats(const Diagnostics& list, std::size_t limit);
+
 // The three lines of `d` about `text`, read from `path`, each ending in LF.
 std::string render(std::string_view path, std::string_view text, const Diagnostic& d);
-// All of them, in order.
-std::string render(std::string_view path, std::string_view text, const Diagnostics& list);
+// All of them, in order, within the limit of repeats (0: all of them).
+std::string render(std::string_view path, std::string_view text, const Diagnostics& list,
+                   std::size_t repeat_limit = kRepeatLimit);
 
 // Why a scan failed, in the words of a diagnostic.
 std::string_view lexical_message(LexError error);

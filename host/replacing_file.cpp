@@ -31,9 +31,10 @@ constexpr int kEndingSignals[] = {
 #endif
 };
 
-// The signals that an instruction raises in the process itself. They are never held back (a
-// fault while blocked would end the process without the handler), and after the cleanup they go
-// on to the handler that was there before, such as a sanitizer's, which reports the fault.
+// The signals that an instruction raises in the process itself. They are not held back but
+// while the temporary file is made or put away (a fault while blocked would end the process
+// without the handler), and after the cleanup a fault goes on to the handler that was there
+// before, such as a sanitizer's, which reports it.
 constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL};
 
 bool is_fault(int sig) {
@@ -89,7 +90,11 @@ extern "C" void on_ending_signal(int sig, siginfo_t* info, void* context) {
     temp_path = nullptr;
   }
   if (void (*undo)() = undo_hook) undo();
-  if (is_fault(sig) && hand_on(sig, info, context)) {
+  // A fault signal sent by a process (kill, raise) is no fault of this one: it ends it as the
+  // other signals do. (A sanitizer's handler, met in its exit-time leak check, could even wait
+  // for ever.)
+  const bool raised_here = info != nullptr && info->si_code > 0;
+  if (is_fault(sig) && raised_here && hand_on(sig, info, context)) {
     errno = saved_errno;
     return;
   }
@@ -109,6 +114,26 @@ void ensure_signal_stack() {
   ours.ss_size = sizeof signal_stack;
   sigaltstack(&ours, nullptr);
 }
+
+// Every signal the handler catches, held while the temporary file and its recorded name could
+// disagree: while the file is made and named, renamed, or removed. The fault signals and SIGTRAP
+// and SIGSYS are held too, for they can come from outside (kill) as well as from an instruction.
+// One that an instruction of these few calls raised while held would end the process by its
+// default action, leaving the file behind; but it would not hang, and these calls touch no memory
+// of the program's but the name.
+class EverySignalHeld {
+ public:
+  EverySignalHeld() {
+    const sigset_t set = ending_set();
+    sigprocmask(SIG_BLOCK, &set, &old_);
+  }
+  ~EverySignalHeld() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
+  EverySignalHeld(const EverySignalHeld&) = delete;
+  EverySignalHeld& operator=(const EverySignalHeld&) = delete;
+
+ private:
+  sigset_t old_;
+};
 
 }  // namespace
 
@@ -182,7 +207,7 @@ ReplacingFile::ReplacingFile(const std::string& path) : path_(path) {
   temp_.append(path, base);
   temp_ += ".XXXXXX";
   {
-    const FatalSignalsHeld held;
+    const EverySignalHeld held;
     fd_ = mkostemp(temp_.data(), O_CLOEXEC);
     if (fd_ < 0) return;
     temp_path = temp_.c_str();
@@ -237,7 +262,7 @@ ReplacingFile::~ReplacingFile() {
     close(fd_);
   }
   if (!recorded_) return;
-  const FatalSignalsHeld held;
+  const EverySignalHeld held;
   unlink(temp_.c_str());
   temp_path = nullptr;
 }
@@ -271,14 +296,14 @@ int ReplacingFile::commit() {
   if (err != 0 || in_place_) return err;
   if (old_.tracked ? old_.same && old_.written == old_.size : same_as_old()) {
     // The old file stays as it is, inode and times: nothing that depends on it is out of date.
-    const FatalSignalsHeld held;
+    const EverySignalHeld held;
     unlink(temp_.c_str());
     temp_path = nullptr;
     recorded_ = false;
     unchanged_ = true;
     return 0;
   }
-  const FatalSignalsHeld held;
+  const EverySignalHeld held;
   if (rename(temp_.c_str(), path_.c_str()) != 0) return errno;
   temp_path = nullptr;
   recorded_ = false;

@@ -17,8 +17,9 @@ namespace declgen::host {
 // call `undo` (async-signal-safe work only; may be null), and then end the process by the same
 // signal, so that the shell and make see the usual status. A signal ignored when the program
 // started stays ignored, except SIGPIPE, which is set to its default action first; a signal whose
-// handler cannot be installed is left as it is. SIGSEGV, SIGBUS, SIGFPE and SIGILL go on, after
-// the cleanup, to the handler that was there before (a sanitizer's, say), if there was one.
+// handler cannot be installed is left as it is. SIGSEGV, SIGBUS, SIGFPE and SIGILL raised by a
+// fault of the process go on, after the cleanup, to the handler that was there before (a
+// sanitizer's, say), if there was one; sent by a process (kill), they end it as the others do.
 // Without this call a ReplacingFile works all the same, only a signal then leaves its temporary
 // file.
 void install_fatal_signal_handlers(void (*undo)() = nullptr);
@@ -46,8 +47,10 @@ class FatalSignalsHeld {
 // or the new one, as far as the file system orders a rename after the data written before it;
 // ext4 does by default). It gets the permission bits of a regular file it replaces (set-user-ID
 // and set-group-ID dropped), else those of a newly created file. Until commit() succeeds, the
-// destructor (or a fatal signal) removes it; its name is recorded with the fatal signals held, so
-// that no signal finds a file without its name. One at a time.
+// destructor (or a fatal signal) removes it. It is made and its name recorded, renamed or removed
+// with every signal that the handler catches held, the fault signals too (they may come from
+// kill), so that no signal finds a file without its name; a fault that those few calls raised
+// themselves would end the process by its default action and leave the file. One at a time.
 //
 // Where `path` is a FIFO or a device, the file is opened and written in place instead, and
 // commit() only closes it; a FIFO that no process reads is an error at once (ENXIO), not a wait.

@@ -35,19 +35,31 @@ bool in_foreground(int fd) {
   return isatty(fd) && tcgetpgrp(fd) == getpgrp();
 }
 
-// Ctrl-Z during the key wait: the terminal as it was, the stop, and on the continue the handler
-// back in place; the interrupted read then sets the mode again.
+// The signals the key wait catches: the stops, and SIGCONT.
+constexpr int kWaitSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU, SIGCONT};
+
+extern "C" void on_stop_signal(int sig);
+// Caught only so that the wait is interrupted after any stop, SIGSTOP included, and looks again
+// at whose the terminal is.
+extern "C" void on_continue(int) {}
+
+// The key wait's handler of `sig`. The others are held while it runs, so that its restore of the
+// terminal cannot be stopped by SIGTTOU. No SA_RESTART: the wait ends with EINTR after a stop.
+struct sigaction wait_action(int sig) {
+  struct sigaction act {};
+  act.sa_handler = sig == SIGCONT ? on_continue : on_stop_signal;
+  sigemptyset(&act.sa_mask);
+  for (const int s : kWaitSignals) sigaddset(&act.sa_mask, s);
+  return act;
+}
+
+// A stop during the key wait: the terminal as it was, the stop, and on the continue the handler
+// back in place; the wait then sets the mode again (see on_continue).
 extern "C" void on_stop_signal(int sig) {
   const int saved_errno = errno;
   restore_terminal();
-  raise_with_default_action(sig);  // stops here until SIGCONT
-  sigset_t only;
-  sigemptyset(&only);
-  sigaddset(&only, sig);
-  sigprocmask(SIG_BLOCK, &only, nullptr);
-  struct sigaction act {};
-  act.sa_handler = on_stop_signal;
-  sigemptyset(&act.sa_mask);
+  raise_with_default_action(sig);  // stops here until SIGCONT (not at all in an orphaned group)
+  const struct sigaction act = wait_action(sig);
   sigaction(sig, &act, nullptr);
   errno = saved_errno;
 }
@@ -55,11 +67,21 @@ extern "C" void on_stop_signal(int sig) {
 }  // namespace
 
 void restore_terminal() {
-  if (terminal_changed) tcsetattr(STDIN_FILENO, TCSANOW, &saved_terminal);
+  // In the background the terminal belongs to the shell that took it over at the stop, which has
+  // put its own mode back: it is left alone then. SIGTTOU is held, so that a restore from the
+  // foreground cannot be stopped halfway.
+  sigset_t ttou, old;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &ttou, &old);
+  if (terminal_changed && in_foreground(STDIN_FILENO)) {
+    tcsetattr(STDIN_FILENO, TCSANOW, &saved_terminal);
+  }
   terminal_changed = 0;
   // A prompt left open (a signal, a stop) is ended by a line break, for what the shell writes.
-  if (prompt_open) write_all(STDERR_FILENO, "\n", 1);
+  if (prompt_open && in_foreground(STDERR_FILENO)) write_all(STDERR_FILENO, "\n", 1);
   prompt_open = 0;
+  sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
 void wait_for_key(const char* prompt) {
@@ -77,28 +99,41 @@ void wait_for_key(const char* prompt) {
     const FatalSignalsHeld held;
     saved_terminal = saved;
   }
-  struct sigaction stop {
-  }, old_stop{};
-  stop.sa_handler = on_stop_signal;
-  sigemptyset(&stop.sa_mask);  // the wait ends with EINTR after a stop
-  sigaction(SIGTSTP, nullptr, &old_stop);
-  const bool catch_stop = old_stop.sa_handler != SIG_IGN;
-  if (catch_stop) sigaction(SIGTSTP, &stop, nullptr);
+  // Ctrl-Z, a read or a change of the terminal from the background (SIGTTIN, SIGTTOU), the same
+  // sent with kill, and SIGCONT: caught for the wait unless ignored; the handlers before are put
+  // back at its end.
+  constexpr std::size_t kCaught = sizeof kWaitSignals / sizeof kWaitSignals[0];
+  struct sigaction before_wait[kCaught];
+  bool replaced[kCaught] = {};
+  for (std::size_t i = 0; i < kCaught; ++i) {
+    const int sig = kWaitSignals[i];
+    if (sigaction(sig, nullptr, &before_wait[i]) != 0) continue;
+    if ((before_wait[i].sa_flags & SA_SIGINFO) == 0 && before_wait[i].sa_handler == SIG_IGN) {
+      continue;
+    }
+    const struct sigaction act = wait_action(sig);
+    replaced[i] = sigaction(sig, &act, nullptr) == 0;
+  }
 
-  // A stop is taken only while the wait waits: one that came while the mode was set or the
-  // prompt written would leave the read to the mode the stop put back.
-  // The wait takes the signal mask from before, a SIGTSTP blocked by the caller staying blocked.
-  sigset_t stops, before;
-  sigemptyset(&stops);
-  sigaddset(&stops, SIGTSTP);
-  sigprocmask(SIG_BLOCK, &stops, &before);
+  // SIGTSTP, SIGTTIN and SIGCONT are taken only while the wait waits: a stop that came while the
+  // mode was set or the prompt written leaves its SIGCONT pending, and the wait then starts
+  // again. SIGTTOU stays open, so that a terminal call from the background stops the process as
+  // job control wants. The wait takes the signal mask from before, a signal blocked by the caller
+  // staying blocked.
+  sigset_t held, before;
+  sigemptyset(&held);
+  for (const int sig : {SIGTSTP, SIGTTIN, SIGCONT}) sigaddset(&held, sig);
+  sigprocmask(SIG_BLOCK, &held, &before);
   unsigned char c = 0;
   ssize_t n = -1;
   for (;;) {
     // After a stop the process may have been continued in the background: then it does not wait.
     if (!in_foreground(STDIN_FILENO)) break;
     terminal_changed = 1;
-    tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+    if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
     if (prompting && !prompt_open) {
       prompt_open = 1;  // before the write: a signal in between still ends the line
       write_all(STDERR_FILENO, prompt, prompt_size);
@@ -114,7 +149,6 @@ void wait_for_key(const char* prompt) {
     if (n < 0 && errno == EINTR) continue;
     break;
   }
-  sigprocmask(SIG_SETMASK, &before, nullptr);
   if (n == 1 && c == 0x1b) {
     // The rest of an escape sequence arrives at once; it belongs to the same key.
     raw.c_cc[VMIN] = 0;
@@ -125,17 +159,21 @@ void wait_for_key(const char* prompt) {
     }
   }
   {
-    const FatalSignalsHeld held;
-    if (prompt_open) {
+    const FatalSignalsHeld fatal;
+    if (prompt_open && in_foreground(STDERR_FILENO)) {
       // Blanks over the prompt, the cursor back at the start of its line.
       std::string clear(prompt_size + 2, ' ');
       clear.front() = clear.back() = '\r';
       write_all(STDERR_FILENO, clear.data(), clear.size());
-      prompt_open = 0;
     }
+    prompt_open = 0;
     restore_terminal();
   }
-  if (catch_stop) sigaction(SIGTSTP, &old_stop, nullptr);
+  // The handlers before first: a stop that came since is taken with the terminal as it was.
+  for (std::size_t i = 0; i < kCaught; ++i) {
+    if (replaced[i]) sigaction(kWaitSignals[i], &before_wait[i], nullptr);
+  }
+  sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 void beep() {

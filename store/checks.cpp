@@ -64,7 +64,8 @@ void check_undeclared(const DeclSections& sections, const DomainUses& uses, cons
     if (k == 1) return;
     out.warning(
         Warning::undeclared_domain, n.offset,
-        quoted(n.text()) + " is used as a domain, but is neither declared nor a standard domain");
+        quoted(n.text()) + " is used as a domain, but is neither declared nor a standard domain",
+        std::string(n.text()));
   });
 }
 

@@ -149,5 +149,87 @@ TEST(Diagnostics, CrAtTheEndOfTheLineDropped) {
   }
 }
 
+// A line longer than the window is cut around the byte: at its start, in its middle, at its end,
+// "..." at each cut; the column stays the true one, and a tab before the byte stays a tab.
+TEST(Diagnostics, LongLineShownAsAWindow) {
+  std::string line;
+  for (int i = 0; i < 300; ++i) line += static_cast<char>('a' + i % 26);
+  const std::string with_tab = line.substr(0, 140) + "\t" + line.substr(141);
+  struct Case {
+    std::string text;
+    std::uint32_t at;
+    std::string expected;  // the lines after the first
+  };
+  const std::string exactly = line.substr(0, kWindow);
+  for (const Case& c : {
+           Case{line, 0, line.substr(0, 117) + "...\n^\n"},
+           Case{line, 60, line.substr(0, 117) + "...\n" + std::string(60, ' ') + "^\n"},
+           Case{line, 150, "..." + line.substr(93, 114) + "...\n" + std::string(60, ' ') + "^\n"},
+           Case{with_tab + "\n", 150,
+                "..." + with_tab.substr(93, 114) + "...\n" + std::string(50, ' ') + "\t" +
+                    std::string(9, ' ') + "^\n"},
+           Case{line, 299, "..." + line.substr(183) + "\n" + std::string(119, ' ') + "^\n"},
+           // At the end of the text, past a CR that is not shown.
+           Case{line + "\r", 301, "..." + line.substr(183) + "\n" + std::string(121, ' ') + "^\n"},
+           Case{exactly, 119, exactly + "\n" + std::string(119, ' ') + "^\n"},
+           Case{exactly + "z", 0, exactly.substr(0, 117) + "...\n^\n"},
+       }) {
+    const Diagnostic d{Severity::warning, c.at, "m"};
+    const std::string shown = render("P", c.text, d);
+    const std::string head = "P:1:" + std::to_string(c.at + 1) + ": warning: m\n";
+    ASSERT_EQ(shown.substr(0, head.size()), head) << c.at;
+    EXPECT_EQ(shown.substr(head.size()), c.expected) << c.at;
+  }
+}
+
+// Of one warning about one name, the first three uses are shown, each with its notes; then one
+// note at the first use left out says how many were. Other names, warnings without a name and
+// the error are shown in full; a limit of 0 shows all.
+TEST(Diagnostics, RepeatsOfAWarningAboutOneName) {
+  //                             x1 y1 x2 x3 y2 x4 x5 a  a  a  a
+  const std::string_view text = "x  y  x  x  y  x  x  a  a  a  a  e";
+  Diagnostics list;
+  for (std::uint32_t at = 0; at < 33; at += 3) {
+    const std::string name(1, text[at]);
+    if (name == "a") {
+      list.warning(Warning::c_name, at, "plain");
+      continue;
+    }
+    list.warning(Warning::undeclared_domain, at, "'" + name + "' used", name);
+    list.note(at + 1, name + "'s note");
+  }
+  list.sort_warnings();
+  list.error(33, "the end");
+  const auto said = [&](std::size_t limit) {
+    std::string s;
+    const std::string all = render("P", text, list, limit);
+    for (std::size_t at = 0; at < all.size();) {
+      // The first line of each diagnostic: its column and message.
+      const std::size_t end = all.find('\n', at);
+      const std::string first = all.substr(at, end - at);
+      s +=
+          first.substr(4, first.find(':', 4) - 4) + " " + first.substr(first.find(": ") + 2) + "\n";
+      at = all.find('\n', all.find('\n', end + 1) + 1) + 1;
+    }
+    return s;
+  };
+  EXPECT_EQ(said(3),
+            "1 warning: 'x' used [-Wundeclared-domain]\n2 note: x's note\n"
+            "4 warning: 'y' used [-Wundeclared-domain]\n5 note: y's note\n"
+            "7 warning: 'x' used [-Wundeclared-domain]\n8 note: x's note\n"
+            "10 warning: 'x' used [-Wundeclared-domain]\n11 note: x's note\n"
+            "16 note: 2 more uses of 'x' not shown\n"
+            "13 warning: 'y' used [-Wundeclared-domain]\n14 note: y's note\n"
+            "22 warning: plain [-Wc-name]\n25 warning: plain [-Wc-name]\n"
+            "28 warning: plain [-Wc-name]\n31 warning: plain [-Wc-name]\n"
+            "34 error: the end\n");
+  EXPECT_NE(said(4).find("17 note: x's note\n19 note: 1 more use of 'x' not shown\n"),
+            std::string::npos);
+  const std::string all = said(0);
+  EXPECT_EQ(all.find("not shown"), std::string::npos);
+  EXPECT_NE(all.find("19 warning: 'x' used"), std::string::npos);
+  EXPECT_EQ(all, said(5));
+}
+
 }  // namespace
 }  // namespace declgen

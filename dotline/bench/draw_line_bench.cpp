@@ -1,5 +1,6 @@
-// DrawLine through the C entry and the emulated display: long lines in each display class,
-// reported as plotted points per second.
+// DrawLine through the C entry and the emulated display: long lines in each display class, and
+// horizontal lines in a planar mode through the display's own routine, reported as plotted points
+// per second.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "dotline-display.h"
 #include "dotline.h"
 #include "dotline/hardware.hpp"
 
@@ -19,8 +21,8 @@ struct Line {
 uint16_t clip_left, clip_top, clip_right, clip_bottom, video_mode;
 
 void use_mode(uint16_t mode, uint16_t width, uint16_t height) {
-  static const DotlineHost host = {&clip_left,  &clip_top, &clip_right, &clip_bottom,
-                                   &video_mode, nullptr,   nullptr};
+  static const DotlineHost host = {&clip_left,  &clip_top,           &clip_right, &clip_bottom,
+                                   &video_mode, DotlineDisplayHline, nullptr};
   DotlineBindHost(&host);
   video_mode = mode;
   clip_left = clip_top = 0;
@@ -61,6 +63,23 @@ void draw_lines(benchmark::State& state, uint16_t mode, uint16_t width, uint16_t
                                                 benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// Every row of the screen, whole, then from x = 3 to 12 on each (partial bytes at both ends).
+// Under XOR, so that no row can be written once and left.
+void BM_DrawLineHorizontal(benchmark::State& state) {
+  use_mode(18, 640, 480);
+  SetGraphicsReg(0x1803);
+  for (auto _ : state) {
+    for (uint16_t y = 0; y < 480; ++y) {
+      DrawLine(0, y, 639, y, 9);
+      DrawLine(3, y, 12, y, 6);
+    }
+  }
+  SetGraphicsReg(0x0003);
+  benchmark::DoNotOptimize(dotline::hardware().plane(0).data());
+  state.counters["pixels"] =
+      benchmark::Counter(480.0 * (640 + 10), benchmark::Counter::kIsIterationInvariantRate);
+}
+
 void BM_DrawLinePlanar(benchmark::State& state) {
   draw_lines(state, 14, 640, 200);
 }
@@ -87,3 +106,4 @@ BENCHMARK(BM_DrawLinePlanar);
 BENCHMARK(BM_DrawLinePlanarFolded);
 BENCHMARK(BM_DrawLineCga4);
 BENCHMARK(BM_DrawLineCga2);
+BENCHMARK(BM_DrawLineHorizontal);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "modes.hpp"
 #include "screen.hpp"
 
 namespace dotline::draw {
@@ -9,7 +10,7 @@ namespace dotline::draw {
 void list_pixels(const EmulatedHardware& hw, uint16_t mode, uint16_t bytes_per_row,
                  std::ostream& out) {
   using namespace dotline::screen;
-  const Layout layout = layout_of(mode);
+  const Layout layout = mode_of(mode).layout;
   std::string text;
   auto add = [&text](uint32_t x, uint32_t y, unsigned colour) {
     text += std::to_string(x) + ' ' + std::to_string(y) + ' ' + std::to_string(colour) + '\n';

@@ -1,9 +1,14 @@
 #include "script.hpp"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "dotline-display.h"
 #include "dotline.h"
@@ -28,23 +33,11 @@ void full_screen_clip() {
   host.clip_bottom = static_cast<uint16_t>(DotlineDisplayHeight() - 1);
 }
 
-// The horizontal-line routine writes the planes itself, past the graphics controller: the clipped
-// span from min(x1, x2) to max(x1, x2) in colour AND 0x0F.
+// The horizontal-line routine is the emulated display's, which combines the line with the planes
+// by the function select in force and leaves the registers as they were.
 void host_hline(uint16_t y, uint16_t x1, uint16_t x2, uint16_t colour) {
   if (trace_out) *trace_out << "hline " << y << ' ' << x1 << ' ' << x2 << ' ' << colour << '\n';
-  if (y < host.clip_top || y > host.clip_bottom) return;
-  const uint32_t from = std::max(std::min(x1, x2), host.clip_left);
-  const uint32_t to = std::min(std::max(x1, x2), host.clip_right);
-  const uint16_t bytes_per_row = DotlineBytesPerRow();
-  EmulatedHardware& hw = hardware();
-  for (uint32_t x = from; x <= to; ++x) {
-    const auto offset = static_cast<uint16_t>(uint32_t{y} * bytes_per_row + x / 8);
-    const auto bit = static_cast<uint8_t>(0x80u >> (x % 8));
-    for (int p = 0; p < 4; ++p) {
-      uint8_t& byte = hw.plane(p)[offset];
-      byte = (colour >> p) & 1 ? byte | bit : byte & ~bit;
-    }
-  }
+  DotlineDisplayHline(y, x1, x2, colour);
 }
 
 void host_hook() {
@@ -185,8 +178,7 @@ class Words {
   std::string_view rest_;
 };
 
-}  // namespace
-
+// Runs one line of a script, without its line end; returns an error message or nothing.
 std::optional<std::string> run_line(std::string_view line) {
   Words words(line.substr(0, line.find('#')));
   std::string_view word;
@@ -224,20 +216,14 @@ std::optional<std::string> run_line(std::string_view line) {
   return command->run(args);
 }
 
-void bind_host(std::ostream* trace) {
-  trace_out = trace;
-  host.video_mode = 18;
-  const DotlineHost binding{&host.clip_left,  &host.clip_top, &host.clip_right, &host.clip_bottom,
-                            &host.video_mode, &host_hline,    &host_hook};
-  DotlineBindHost(&binding);
-  full_screen_clip();
-}
-
+// A line read up to its LF, without the CR of a CR LF line end.
 std::string_view without_cr(std::string_view line) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   return line;
 }
 
+// The report of an error at line `number` of the script called `script`: "SCRIPT:N: error:
+// MESSAGE" and a line break, with a CR in the message shown as \r.
 std::string line_error(std::string_view script, size_t number, std::string_view message) {
   std::string report(script);
   report += ':';
@@ -254,20 +240,83 @@ std::string line_error(std::string_view script, size_t number, std::string_view 
   return report;
 }
 
-bool run_script(std::string_view text, std::string_view name, std::ostream& err) {
-  size_t number = 0;
-  while (!text.empty()) {
-    ++number;
-    const size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    if (end != std::string_view::npos) line = without_cr(line);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    if (std::optional<std::string> error = run_line(line)) {
-      err << line_error(name, number, *error);
-      return false;
+// A script read a line at a time, so that memory is bounded by the longest line.
+class LineReader {
+ public:
+  explicit LineReader(ScriptSource& source) : source_(source), buffer_(1 << 16) {}
+
+  // The next line, without its line end; false at the end of the script or on a read error.
+  bool next(std::string_view& line) {
+    line_.clear();
+    for (;;) {
+      const char* from = buffer_.data() + begin_;
+      if (const void* lf = std::memchr(from, '\n', end_ - begin_)) {
+        const auto* at = static_cast<const char*>(lf);
+        line_.append(from, static_cast<size_t>(at - from));
+        begin_ += static_cast<size_t>(at - from) + 1;
+        line = without_cr(line_);
+        return true;
+      }
+      line_.append(from, end_ - begin_);
+      begin_ = end_ = 0;
+      if (at_end_) {
+        line = line_;
+        return !line_.empty();  // a last line without a line end
+      }
+      const long n = source_.read(buffer_.data(), buffer_.size());
+      if (n < 0) {
+        error_ = errno;
+        return false;
+      }
+      if (n == 0) at_end_ = true;
+      end_ = static_cast<size_t>(n);
     }
   }
-  return true;
+  // After next() returned false: 0 at the end of the script, else the errno value of the read.
+  int error() const { return error_; }
+
+ private:
+  ScriptSource& source_;
+  std::vector<char> buffer_;
+  size_t begin_ = 0, end_ = 0;
+  std::string line_;
+  bool at_end_ = false;
+  int error_ = 0;
+};
+
+}  // namespace
+
+long FileSource::read(char* buffer, size_t size) {
+  for (;;) {
+    const ssize_t n = ::read(fd_, buffer, size);
+    if (n >= 0 || errno != EINTR) return n;
+  }
+}
+
+ScriptEnd run_script(ScriptSource& source, std::string_view name) {
+  LineReader reader(source);
+  std::string_view line;
+  for (size_t number = 1; reader.next(line); ++number) {
+    if (const std::optional<std::string> error = run_line(line)) {
+      return {ScriptEnd::kScriptError, line_error(name, number, *error)};
+    }
+  }
+  if (reader.error() != 0) {
+    std::string report(name);
+    report += ": ";
+    report += std::strerror(reader.error());
+    return {ScriptEnd::kReadError, report};
+  }
+  return {ScriptEnd::kComplete, ""};
+}
+
+void bind_host(std::ostream* trace) {
+  trace_out = trace;
+  host.video_mode = 18;
+  const DotlineHost binding{&host.clip_left,  &host.clip_top, &host.clip_right, &host.clip_bottom,
+                            &host.video_mode, &host_hline,    &host_hook};
+  DotlineBindHost(&binding);
+  full_screen_clip();
 }
 
 uint16_t video_mode() {

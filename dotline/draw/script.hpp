@@ -19,7 +19,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -30,19 +29,39 @@ namespace dotline::draw {
 // host's routines are traced to trace when it is not null.
 void bind_host(std::ostream* trace);
 
-// Runs one line of a script, without its line end; returns an error message or nothing.
-std::optional<std::string> run_line(std::string_view line);
+// Where the bytes of a script come from.
+class ScriptSource {
+ public:
+  // Fills buffer with up to size bytes and returns how many; 0 at the end of the script, -1 with
+  // errno set on a failure.
+  virtual long read(char* buffer, size_t size) = 0;
 
-// A line read up to its LF, without the CR of a CR LF line end.
-std::string_view without_cr(std::string_view line);
+ protected:
+  ~ScriptSource() = default;
+};
 
-// The report of an error at line `number` of the script called `script` (its path, or
-// "<stdin>"): "SCRIPT:N: error: MESSAGE" and a line break, with a CR in the message shown as \r.
-std::string line_error(std::string_view script, size_t number, std::string_view message);
+// A script read from a file descriptor (interrupted reads are retried).
+class FileSource final : public ScriptSource {
+ public:
+  explicit FileSource(int fd) : fd_(fd) {}
+  long read(char* buffer, size_t size) override;
 
-// Runs a script held in memory to its end, or to its first faulty line, which is reported on err
-// with line_error; returns whether the script was complete.
-bool run_script(std::string_view text, std::string_view script, std::ostream& err);
+ private:
+  int fd_;
+};
+
+struct ScriptEnd {
+  enum How { kComplete, kScriptError, kReadError } how;
+  // kScriptError: "SCRIPT:N: error: MESSAGE" and a line break (a CR in the message shown as
+  // \r), for the first faulty line N; kReadError: "SCRIPT: REASON" without a line break.
+  std::string report;
+};
+
+// Reads the script from source a line at a time and runs each line as it comes, to the end of the
+// script, its first faulty line or a failed read; `script` names it in the report (its path, or
+// "<stdin>"). Memory is bounded by the longest line: a line is held whole only as far as it is
+// read, and split into words only as far as its command takes arguments.
+ScriptEnd run_script(ScriptSource& source, std::string_view script);
 
 // The host's video mode variable.
 uint16_t video_mode();

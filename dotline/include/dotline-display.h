@@ -3,10 +3,11 @@
  * On the machines dotline was made for, these calls do not exist: video memory, the EGA/VGA
  * registers and the BIOS data area are the hardware's. Here the library draws on an emulation of
  * that hardware, one display per program, and these calls let a host reset it, say how much EGA
- * memory it has, and see what was drawn. DotlineDisplayPowerOn, DotlineDisplaySetEgaMemory and
- * the read-back calls are in the dotline library itself; DotlineDisplayWritePng is in the
- * dotline-png library, which draws its picture from the same display (link the static forms of
- * both, or the shared forms of both).
+ * memory it has, draw horizontal lines on it as a host's routine would, and see what was drawn.
+ * DotlineDisplayPowerOn, DotlineDisplaySetEgaMemory, DotlineDisplayHline and the read-back calls
+ * are in the dotline library itself; DotlineDisplayWritePng is in the dotline-png library, which
+ * draws its picture from the same display (link the static forms of both, or the shared forms of
+ * both).
  *
  * "The current mode" is the host's video mode variable, as the library reads it at every call
  * (see DotlineBindHost in dotline.h); with no host bound it is 0. None of the calls is reentrant.
@@ -31,6 +32,17 @@ void DotlineDisplayPowerOn(void);
  * first time it draws in a mode of 15 or above and keeps what it read, so only a size set before
  * then counts. Returns 0, or -1 (and changes nothing) for any other value. */
 int DotlineDisplaySetEgaMemory(uint16_t kilobytes);
+
+/* The emulated display's horizontal-line routine, made to be bound as the hline of a DotlineHost:
+ * draws the points from min(x1, x2) to max(x1, x2) of row y that lie in the clip window of the
+ * bound host (read at the call), in the four planes at y * bytes per row + x / 8 (16-bit
+ * arithmetic), whatever the mode. Each point is combined with what is there by the function
+ * select in force (graphics controller register 3, bits 3-4), as the graphics controller combines
+ * a program's writes: in each plane p the new bit is bit p of colour, or it AND, OR or XOR the old
+ * bit. The data rotate count, the bit mask and the map mask do not apply, and the colour is not
+ * folded. Every register is left as it was, so a function select set before the line is still in
+ * force after it. */
+void DotlineDisplayHline(uint16_t y, uint16_t x1, uint16_t x2, uint16_t colour);
 
 /* The size of the picture in the current mode: 320 x 200 below mode 6 and in mode 13, 640 x 200
  * in modes 6 to 12 and 14, 640 x 350 in modes 15 and 16, 640 x 480 above. */

@@ -18,7 +18,9 @@ extern "C" {
 #endif
 
 /* Draws the horizontal line from x1 to x2 on row y; called by DrawLine for every line with
- * y1 = y2 in the planar modes (13 and above), with the values exactly as DrawLine got them. */
+ * y1 = y2 in the planar modes (13 and above), with the values exactly as DrawLine got them. The
+ * library touches no register for such a line, so the routine finds the function select as the
+ * host set it. DotlineDisplayHline (dotline-display.h) is the emulated display's routine. */
 typedef void (*DotlineHlineRoutine)(uint16_t y, uint16_t x1, uint16_t x2, uint16_t colour);
 
 /* Called without arguments by DrawLineHooked before it draws. */
@@ -47,21 +49,25 @@ void DotlineBindHost(const DotlineHost* host);
 void DotlineSetBytesPerRow(uint16_t bytes);
 uint16_t DotlineBytesPerRow(void);
 
-/* Sets pixel (x, y) to colour if it lies inside the clip window. */
+/* Sets pixel (x, y) to colour if it lies inside the clip window. In a planar mode a pixel drawn
+ * leaves the function select 0 and the bit mask 0xFF; one clipped away leaves every register. */
 void PutPixel(uint16_t x, uint16_t y, uint16_t colour);
 
 /* Draws the line from (x1, y1) to (x2, y2), both end points included, clipped point by point.
- * In the planar modes a line with y1 = y2 goes to the host's horizontal-line routine instead.
- * Every point of a line is plotted once, so a line drawn with the XOR function toggles each of its
- * points once. After a line in a planar mode the data rotate / function select register is 0 and
- * the bit mask 0xFF. */
+ * In the planar modes a line with y1 = y2 goes to the host's horizontal-line routine instead,
+ * and no register is touched. Every point of a line is plotted once, so a line drawn with the XOR
+ * function toggles each of its points once. After a line drawn point by point in a planar mode,
+ * even one clipped away completely, the data rotate / function select register is 0 and the bit
+ * mask 0xFF. */
 void DrawLine(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint16_t colour);
 
 /* Calls the host's hook routine, then draws as DrawLine. */
 void DrawLineHooked(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint16_t colour);
 
 /* One 16-bit write to the graphics controller (port 0x3CE): register index in the low byte, value
- * in the high byte. SetGraphicsReg(0x1803) selects XOR drawing for the next line or pixel. */
+ * in the high byte. SetGraphicsReg(0x1803) selects XOR drawing; in the planar modes the library
+ * sets it back to replace after a pixel it draws and after a line it draws point by point, but not
+ * after a clipped pixel nor after a horizontal line, which is the host's routine's. */
 void SetGraphicsReg(uint16_t index_and_value);
 
 /* Copies the 8 bytes at offset area of the stack segment onto the top of the stack, in the same

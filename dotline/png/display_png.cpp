@@ -1,5 +1,6 @@
 // DotlineDisplayWritePng: the picture of the display as a PNG, through libpng. The pixels come
-// from the display calls of the dotline library, so this library holds no display of its own.
+// from the display calls of the dotline library, and the size and the colours from the row of its
+// current mode, so this library holds no display of its own.
 #include <png.h>
 
 #include <cerrno>
@@ -11,32 +12,10 @@
 
 #include "dotline-display.h"
 #include "host/replacing_file.h"
+#include "instance.hpp"
+#include "modes.hpp"
 
 namespace {
-
-struct Rgb {
-  uint8_t r, g, b;
-};
-
-constexpr Rgb kPalette16[16] = {
-    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF}};
-// CGA palette 1, high intensity: black, light cyan, light magenta, white.
-constexpr Rgb kPaletteCga4[4] = {kPalette16[0], kPalette16[11], kPalette16[13], kPalette16[15]};
-constexpr Rgb kPaletteCga2[2] = {kPalette16[0], kPalette16[15]};
-
-const Rgb* palette(int colours) {
-  switch (colours) {
-    case 4:
-      return kPaletteCga4;
-    case 2:
-      return kPaletteCga2;
-    default:
-      return kPalette16;
-  }
-}
 
 // The encoded picture onto stream; 0 or an errno value.
 int encode(std::FILE* stream, const std::vector<uint8_t>& rgb, uint16_t width, uint16_t height) {
@@ -56,13 +35,13 @@ int encode(std::FILE* stream, const std::vector<uint8_t>& rgb, uint16_t width, u
 }
 
 int write_png(const char* path) {
-  const uint16_t width = DotlineDisplayWidth(), height = DotlineDisplayHeight();
-  const Rgb* colours = palette(DotlineDisplayColours());
+  const dotline::Mode& mode = dotline::current_mode();
+  const uint16_t width = mode.width, height = mode.height;
   std::vector<uint8_t> rgb;
   rgb.reserve(size_t{width} * height * 3);
   for (uint16_t y = 0; y < height; ++y) {
     for (uint16_t x = 0; x < width; ++x) {
-      const Rgb c = colours[DotlineDisplayPixel(x, y)];
+      const dotline::Rgb c = mode.palette[DotlineDisplayPixel(x, y)];
       rgb.insert(rgb.end(), {c.r, c.g, c.b});
     }
   }

@@ -1,17 +1,20 @@
-// The C calls of the emulated display: reset it, set its EGA memory, read back what it shows.
+// The C calls of the emulated display: reset it, set its EGA memory, draw a horizontal line as a
+// host would, read back what it shows.
 #include "dotline-display.h"
 
 #include "dotline/hardware.hpp"
+#include "hline.hpp"
 #include "instance.hpp"
+#include "modes.hpp"
 #include "screen.hpp"
 
-namespace {
+namespace dotline {
 
-dotline::screen::Size current_size() {
-  return dotline::screen::size_of(dotline::library().video_mode());
+const Mode& current_mode() {
+  return mode_of(library().video_mode());
 }
 
-}  // namespace
+}  // namespace dotline
 
 extern "C" {
 
@@ -26,25 +29,29 @@ int DotlineDisplaySetEgaMemory(uint16_t kilobytes) {
   return 0;
 }
 
+void DotlineDisplayHline(uint16_t y, uint16_t x1, uint16_t x2, uint16_t colour) {
+  const dotline::Primitives<dotline::EmulatedHardware>& library = dotline::library();
+  dotline::combine_hline(dotline::hardware(), library.clip(), library.bytes_per_row(), y, x1, x2,
+                         colour);
+}
+
 uint16_t DotlineDisplayWidth(void) {
-  return current_size().width;
+  return dotline::current_mode().width;
 }
 
 uint16_t DotlineDisplayHeight(void) {
-  return current_size().height;
+  return dotline::current_mode().height;
 }
 
 int DotlineDisplayColours(void) {
-  return dotline::screen::colours(dotline::screen::layout_of(dotline::library().video_mode()));
+  return dotline::current_mode().colours;
 }
 
 int DotlineDisplayPixel(uint16_t x, uint16_t y) {
-  const dotline::Primitives<dotline::EmulatedHardware>& library = dotline::library();
-  const uint16_t mode = library.video_mode();
-  const dotline::screen::Size size = dotline::screen::size_of(mode);
-  if (x >= size.width || y >= size.height) return -1;
-  return dotline::screen::colour_at(dotline::hardware(), dotline::screen::layout_of(mode),
-                                    library.bytes_per_row(), x, y);
+  const dotline::Mode& mode = dotline::current_mode();
+  if (x >= mode.width || y >= mode.height) return -1;
+  return dotline::screen::colour_at(dotline::hardware(), mode.layout,
+                                    dotline::library().bytes_per_row(), x, y);
 }
 
 }  // extern "C"

@@ -7,6 +7,8 @@
 
 #include "dotline.h"
 #include "dotline/hardware.hpp"
+#include "hline.hpp"
+#include "modes.hpp"
 
 namespace dotline {
 
@@ -36,46 +38,46 @@ class Primitives {
   void bind(const DotlineHost* host) { host_ = complete_host(host); }
   void set_bytes_per_row(uint16_t bytes) { bytes_per_row_ = bytes; }
   uint16_t bytes_per_row() const { return bytes_per_row_; }
-  // The host's video mode as the next call will read it.
+  // The host's video mode and clip window as the next call will read them.
   uint16_t video_mode() const { return *host_.video_mode; }
+  ClipWindow clip() const {
+    return {*host_.clip_left, *host_.clip_top, *host_.clip_right, *host_.clip_bottom};
+  }
 
   void put_pixel(uint16_t x, uint16_t y, uint16_t colour) {
     if (!inside(x, y)) return;
-    const uint16_t mode = *host_.video_mode;
     const auto c = static_cast<uint8_t>(colour);
-    if (mode < kFirstPlanarMode) {
-      if (mode < kFirstCga2Mode) {
+    switch (mode_of(*host_.video_mode).plotter) {
+      case Plotter::kCga4:
         cga4(x, y, c);
-      } else {
+        return;
+      case Plotter::kCga2:
         cga2(x, y, c);
-      }
-      return;
+        return;
+      case Plotter::kPlanar:
+        planar_pixel(x, y, c);
+        break;
+      case Plotter::kPlanarFolding:
+        planar_pixel(x, y, ega_has_64k() ? fold(c) : c);
+        break;
     }
-    planar_pixel(x, y, mode >= kFirstFoldingMode && ega_has_64k() ? fold(c) : c);
     reset_graphics_controller();
   }
 
   void draw_line(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint16_t colour) {
-    const uint16_t mode = *host_.video_mode;
-    if (mode >= kFirstPlanarMode && y1 == y2) {
+    const Mode& mode = mode_of(*host_.video_mode);
+    const bool planar = mode.layout == Layout::kPlanar;
+    if (planar && y1 == y2) {
       host_.hline(y1, x1, x2, colour);
       return;
     }
-    if (mode < kFirstCga2Mode) {
-      plot_ = &Primitives::plot_cga4;
-    } else if (mode < kFirstPlanarMode) {
-      plot_ = &Primitives::plot_cga2;
-    } else if (mode >= kFirstFoldingMode && ega_has_64k()) {
-      plot_ = &Primitives::plot_folded;
-    } else {
-      plot_ = &Primitives::plot_planar;
-    }
+    plot_ = line_plotter(mode.plotter);
     line_colour_ = colour & 0x0F;
     Point from{x1, y1}, to{x2, y2};
     if (y1 > y2) std::swap(from, to);
     plot(from);
     halve_after(from, to);
-    if (mode >= kFirstPlanarMode) reset_graphics_controller();
+    if (planar) reset_graphics_controller();
   }
 
   void draw_line_hooked(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint16_t colour) {
@@ -187,6 +189,20 @@ class Primitives {
   }
   void plot_folded(uint16_t x, uint16_t y) {
     if (inside(x, y)) planar_pixel(x, y, fold(line_colour_));
+  }
+
+  PlotRoutine line_plotter(Plotter plotter) {
+    switch (plotter) {
+      case Plotter::kCga4:
+        return &Primitives::plot_cga4;
+      case Plotter::kCga2:
+        return &Primitives::plot_cga2;
+      case Plotter::kPlanar:
+        break;
+      case Plotter::kPlanarFolding:
+        return ega_has_64k() ? &Primitives::plot_folded : &Primitives::plot_planar;
+    }
+    return &Primitives::plot_planar;
   }
 
   void plot(Point p) { (this->*plot_)(p.x, p.y); }

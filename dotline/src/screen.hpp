@@ -1,49 +1,15 @@
-// What the display shows of video memory: the picture size and the pixel layout of each display
-// class, and the colour of a pixel found where the display finds it. The display calls, the pixel
-// listing of dotline-draw and its pictures all read memory through these.
+// What the display shows of video memory: the colour of a pixel found where the display finds it
+// in each memory layout. The display calls, the pixel listing of dotline-draw and its pictures all
+// read memory through these.
 #ifndef DOTLINE_SCREEN_HPP
 #define DOTLINE_SCREEN_HPP
 
 #include <cstdint>
 
 #include "dotline/hardware.hpp"
+#include "modes.hpp"
 
 namespace dotline::screen {
-
-enum class Layout { kCga4, kCga2, kPlanar };
-
-constexpr Layout layout_of(uint16_t mode) {
-  if (mode < kFirstCga2Mode) return Layout::kCga4;
-  if (mode < kFirstPlanarMode) return Layout::kCga2;
-  return Layout::kPlanar;
-}
-
-// Colours a pixel can take: 4, 2 or 16.
-constexpr int colours(Layout layout) {
-  switch (layout) {
-    case Layout::kCga4:
-      return 4;
-    case Layout::kCga2:
-      return 2;
-    case Layout::kPlanar:
-      break;
-  }
-  return 16;
-}
-
-struct Size {
-  uint16_t width, height;
-};
-
-// The visible screen of a video mode: the size of the picture and the default clip window.
-constexpr Size size_of(uint16_t mode) {
-  if (mode < kFirstCga2Mode) return {320, 200};
-  if (mode < kFirstPlanarMode) return {640, 200};
-  if (mode == kFirstPlanarMode) return {320, 200};
-  if (mode == 14) return {640, 200};
-  if (mode <= 16) return {640, 350};
-  return {640, 480};
-}
 
 // CGA memory: two banks of 8 KB, even rows in the first, 80 bytes a row.
 inline constexpr uint16_t kCgaBank = 0x2000;
@@ -62,8 +28,8 @@ inline uint8_t cga_colour(const EmulatedHardware& hw, Layout layout, uint16_t of
   return (byte >> (7 - p)) & 1;
 }
 
-// The colour of screen pixel (x, y): in the CGA classes at 0x2000 * (y mod 2) + 80 * (y / 2) plus
-// x / 4 or x / 8; in the planar class at y * bytes_per_row + x / 8, where a pixel beyond the end
+// The colour of screen pixel (x, y): in the CGA layouts at 0x2000 * (y mod 2) + 80 * (y / 2) plus
+// x / 4 or x / 8; in the planar layout at y * bytes_per_row + x / 8, where a pixel beyond the end
 // of the planes has no memory and shows black.
 inline uint8_t colour_at(const EmulatedHardware& hw, Layout layout, uint16_t bytes_per_row,
                          uint32_t x, uint32_t y) {

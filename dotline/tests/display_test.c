@@ -30,8 +30,8 @@ static int failures;
 
 static uint16_t clip_left, clip_top, clip_right, clip_bottom, video_mode;
 
-/* A drawing step: a pixel (x2 = y2 = -1) or a line; never a horizontal line in a planar mode,
- * which would go to the host. */
+/* A drawing step: a pixel (x2 = y2 = -1) or a line. A horizontal line in a planar mode goes to
+ * the host's routine, here the display's own, as in dotline-draw. */
 typedef struct {
   int x1, y1, x2, y2, colour;
 } Step;
@@ -43,8 +43,8 @@ typedef struct {
 typedef struct {
   uint16_t mode, bytes_per_row, width, height;
   int colours;
-  Step steps[4];
-  Probe probes[10];
+  Step steps[5];
+  Probe probes[11];
 } Case;
 
 static const Case kCases[] = {
@@ -53,8 +53,13 @@ static const Case kCases[] = {
      320,
      200,
      4,
-     {{1, 1, -1, -1, 3}, {0, 0, 5, 2, 2}, {319, 199, -1, -1, 0x0101}, {-1, 0, -1, -1, 3}},
+     {{1, 1, -1, -1, 3},
+      {0, 0, 5, 2, 2},
+      {319, 199, -1, -1, 0x0101},
+      {-1, 0, -1, -1, 3},
+      {20, 150, 10, 150, 1}},
      {{1, 1, 3},
+      {15, 150, 1},
       {0, 0, 2},
       {1, 0, 2},
       {2, 1, 2},
@@ -70,8 +75,13 @@ static const Case kCases[] = {
      640,
      200,
      2,
-     {{639, 199, -1, -1, 1}, {5, 5, -1, -1, 2}, {0, 1, 7, 3, 3}, {0, 0, 0, 0, 0}},
+     {{639, 199, -1, -1, 1},
+      {5, 5, -1, -1, 2},
+      {0, 1, 7, 3, 3},
+      {0, 0, 0, 0, 0},
+      {10, 150, 20, 150, 1}},
      {{639, 199, 1},
+      {20, 150, 1},
       {5, 5, 0},
       {3, 2, 1},
       {7, 3, 1},
@@ -86,8 +96,13 @@ static const Case kCases[] = {
      320,
      200,
      16,
-     {{319, 199, -1, -1, 12}, {0, 0, 5, 2, 9}, {100, 50, -1, -1, 0x37}, {0, 0, 0, 0, 9}},
+     {{319, 199, -1, -1, 12},
+      {0, 0, 5, 2, 9},
+      {100, 50, -1, -1, 0x37},
+      {0, 0, 0, 0, 9},
+      {310, 100, 300, 100, 6}},
      {{319, 199, 12},
+      {305, 100, 6},
       {2, 1, 9},
       {5, 2, 9},
       {100, 50, 7},
@@ -97,14 +112,20 @@ static const Case kCases[] = {
       {0, 0, 9},
       {1, 0, 9},
       {3, 0, 0}}},
-    /* 64 KB of EGA memory: colour bits 0 and 2 are doubled, 5 shows as 15, 2 as 0, 4 as 12. */
+    /* 64 KB of EGA memory: colour bits 0 and 2 are doubled, 5 shows as 15, 2 as 0, 4 as 12; the
+     * display's horizontal line does not fold. */
     {16,
      80,
      640,
      350,
      16,
-     {{3, 3, -1, -1, 5}, {4, 3, -1, -1, 2}, {0, 0, 7, 3, 4}, {639, 349, -1, -1, 1}},
+     {{3, 3, -1, -1, 5},
+      {4, 3, -1, -1, 2},
+      {0, 0, 7, 3, 4},
+      {639, 349, -1, -1, 1},
+      {10, 300, 30, 300, 5}},
      {{3, 3, 15},
+      {20, 300, 5},
       {4, 3, 0},
       {7, 3, 12},
       {0, 0, 12},
@@ -193,8 +214,8 @@ int main(int argc, char** argv) {
   EXPECT(DotlineDisplaySetEgaMemory(192) == 0, "192 KB refused");
   EXPECT(DotlineDisplaySetEgaMemory(64) == 0, "64 KB refused");
 
-  const DotlineHost host = {&clip_left,  &clip_top, &clip_right, &clip_bottom,
-                            &video_mode, NULL,      NULL};
+  const DotlineHost host = {&clip_left,  &clip_top,           &clip_right, &clip_bottom,
+                            &video_mode, DotlineDisplayHline, NULL};
   DotlineBindHost(&host);
 
   for (size_t i = 0; i < sizeof kCases / sizeof kCases[0]; ++i) {

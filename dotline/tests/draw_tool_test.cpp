@@ -146,6 +146,66 @@ TEST(DrawTool, ListingsFollowMemoryOrder) {
   }
 }
 
+// The emulated host's horizontal line combines by the function select in force and leaves it in
+// force; the library resets it after a pixel it draws and after a line it draws point by point,
+// in the planar modes only.
+TEST(DrawTool, FunctionSelectAndHorizontalLines) {
+  struct Case {
+    const char* what;
+    const char* script;
+    const char* listing;
+  };
+  const Case cases[] = {
+      {"XOR twice over a horizontal line leaves nothing",
+       "mode 0x12\ngreg 0x1803\nline 40 5 60 5 15\ngreg 0x1803\nline 40 5 60 5 15\n", ""},
+      {"AND over colour: colour AND old; the library's own AND pixel clears",
+       "line 0 3 7 3 12\ngreg 0x0803\nline 2 3 5 3 10\npixel 0 3 10\n",
+       "1 3 12\n2 3 8\n3 3 8\n4 3 8\n5 3 8\n6 3 12\n7 3 12\n"},
+      {"OR over colour", "line 0 3 7 3 12\ngreg 0x1003\nline 2 3 5 3 3\n",
+       "0 3 12\n1 3 12\n2 3 15\n3 3 15\n4 3 15\n5 3 15\n6 3 12\n7 3 12\n"},
+      {"XOR survives a horizontal line, applies to the next line drawn point by point, and is "
+       "reset by it",
+       "pixel 10 8 6\ngreg 0x1803\nline 0 0 3 0 5\nline 10 7 10 9 3\nline 0 0 3 0 5\n",
+       "0 0 5\n1 0 5\n2 0 5\n3 0 5\n10 7 3\n10 8 5\n10 9 3\n"},
+      {"a clipped pixel leaves it in force",
+       "greg 0x1803\nclip 0 0 100 100\npixel 200 0 7\nline 0 0 3 0 5\nline 3 0 0 0 5\n", ""},
+      {"a line clipped away completely resets it",
+       "greg 0x1803\nclip 0 0 100 100\nline 200 0 300 50 7\nline 0 0 3 0 5\nline 0 0 3 0 5\n",
+       "0 0 5\n1 0 5\n2 0 5\n3 0 5\n"},
+      {"in a CGA mode the register plays no part",
+       "mode 4\npixel 10 8 2\ngreg 0x1803\nline 0 0 3 0 1\nline 0 0 3 0 1\nline 10 7 10 9 3\n",
+       "0 0 1\n1 0 1\n2 0 1\n3 0 1\n10 8 3\n10 7 3\n10 9 3\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Outcome run = draw("--pixels", c.script);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, c.listing);
+  }
+}
+
+// Without --png and --pixels the script is run and checked, and the tool says that is all.
+TEST(DrawTool, ScriptAloneIsChecked) {
+  const std::string script = temp_path("alone.draw");
+  std::ofstream(script) << "pixel 0 0 1\nline 1 5 9 5 2\n";
+  const Outcome checked = shell("DRAW '" + script + "'");
+  EXPECT_EQ(checked.status, 0);
+  EXPECT_EQ(checked.out, "");
+  EXPECT_EQ(checked.err, "dotline-draw: " + script +
+                             ": script checked; --png FILE or --pixels shows what it draws\n");
+
+  const Outcome traced = draw("--trace", "line 1 5 9 5 2\n");
+  EXPECT_EQ(traced.status, 0);
+  EXPECT_EQ(traced.out, "hline 5 1 9 2\n");
+  EXPECT_EQ(traced.err,
+            "dotline-draw: <stdin>: script checked; --png FILE or --pixels shows what it draws\n");
+
+  const Outcome faulty = draw("", "bogus\n");
+  EXPECT_EQ(faulty.status, 2);
+  EXPECT_EQ(faulty.err, "<stdin>:1: error: unknown command 'bogus'\n");
+}
+
 TEST(DrawTool, ScriptErrorsStopTheRun) {
   struct Case {
     const char* script;

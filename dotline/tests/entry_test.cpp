@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "dotline-display.h"
 #include "dotline.h"
 #include "dotline/hardware.hpp"
 
@@ -60,6 +61,31 @@ TEST(CEntries, DrawThroughTheBoundHost) {
   EXPECT_EQ(hw.cga()[0], 0xC0) << "mode 0 with the window (0, 0)-(0, 0)";
   EXPECT_EQ(calls.size(), 2u);
   DotlineSetBytesPerRow(80);
+}
+
+// The display's horizontal-line routine, bound as the host's: the bound host's clip window and
+// the library's bytes per row, and the function select stays in force for the library's next
+// line.
+TEST(CEntries, DisplayHlineAsTheHostsRoutine) {
+  dotline::EmulatedHardware& hw = dotline::hardware();
+  hw.power_on();
+  uint16_t left = 4, top = 0, right = 19, bottom = 479, mode = 18;
+  const DotlineHost host = {&left, &top, &right, &bottom, &mode, DotlineDisplayHline, nullptr};
+  DotlineBindHost(&host);
+  DotlineSetBytesPerRow(40);
+  SetGraphicsReg(0x1803);
+  DrawLine(0, 2, 30, 2, 9);  // x 4 to 19 of row 2, at offsets 80 to 82
+  DrawLine(30, 2, 0, 2, 1);  // XOR again: colour 8 stays
+  EXPECT_EQ(hw.plane(3)[80], 0x0F);
+  EXPECT_EQ(hw.plane(3)[81], 0xFF);
+  EXPECT_EQ(hw.plane(3)[82], 0xF0);
+  EXPECT_EQ(hw.plane(0)[81], 0x00);
+  EXPECT_EQ(hw.graphics(dotline::kGcDataRotate), 0x18);
+  DrawLine(5, 2, 5, 3, 9);  // point by point, XOR: (5, 2) becomes 1; then reset
+  EXPECT_EQ(DotlineDisplayPixel(5, 2), 1);
+  EXPECT_EQ(hw.graphics(dotline::kGcDataRotate), 0);
+  DotlineSetBytesPerRow(80);
+  DotlineBindHost(nullptr);
 }
 
 }  // namespace

@@ -1,17 +1,21 @@
-// libFuzzer target on the dotline-draw script runner: any bytes as a drawing script, run by
-// dotline::draw::run_script against the library on the emulated display.
+// libFuzzer target on the dotline-draw script runner: any bytes as a drawing script, read and run
+// by dotline::draw::run_script, as dotline-draw reads and runs it, against the library on the
+// emulated display.
 //
 // Properties: the same script on the same starting machine leaves the same video memory,
-// registers, host calls and messages twice; a complete run reports nothing; a faulty run reports
-// exactly one line "<stdin>:N: error: ..." with N a line of the script.
+// registers, host calls and messages twice, once read in one piece and once in pieces of 1 to 7
+// bytes (how the reads split the script does not matter); a complete run reports nothing; a
+// faulty run reports exactly one line "<stdin>:N: error: ..." with N a line of the script.
 //
 // The library caches the BIOS EGA byte for the life of the process and has no entry
 // to forget it, so runs are not independent of earlier inputs in that one respect; both runs of
 // one input still start from the same state.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -46,12 +50,31 @@ void reset_machine() {
   DotlineSetBytesPerRow(80);
 }
 
-void run(std::string_view script, Snapshot& s) {
+// The script as reads of at most `piece` bytes, or of 1 to 7 bytes in turn when piece is 0.
+class PieceSource final : public dotline::draw::ScriptSource {
+ public:
+  PieceSource(std::string_view text, std::size_t piece) : text_(text), piece_(piece) {}
+  long read(char* buffer, std::size_t size) override {
+    const std::size_t piece = piece_ ? piece_ : 1 + turn_++ % 7;
+    const std::size_t n = std::min({size, piece, text_.size()});
+    std::memcpy(buffer, text_.data(), n);
+    text_.remove_prefix(n);
+    return static_cast<long>(n);
+  }
+
+ private:
+  std::string_view text_;
+  std::size_t piece_, turn_ = 0;
+};
+
+void run(std::string_view script, std::size_t piece, Snapshot& s) {
   reset_machine();
-  std::ostringstream trace, err;
+  std::ostringstream trace;
   dotline::draw::bind_host(&trace);
-  s.complete = dotline::draw::run_script(script, "<stdin>", err);
-  s.err = err.str();
+  PieceSource source(script, piece);
+  const dotline::draw::ScriptEnd end = dotline::draw::run_script(source, "<stdin>");
+  s.complete = end.how == dotline::draw::ScriptEnd::kComplete;
+  s.err = end.report;
   s.trace = trace.str();
   s.mode = dotline::draw::video_mode();
   s.bytes_per_row = DotlineBytesPerRow();
@@ -93,11 +116,11 @@ Snapshot first, second;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view script(reinterpret_cast<const char*>(data), size);
-  run(script, first);
-  run(script, second);
+  run(script, script.size() + 1, first);
+  run(script, 0, second);
   std::string broken;
   if (!same(first, second)) {
-    broken = "the same script gave a different result the second time";
+    broken = "the script gave a different result when read in pieces";
   } else {
     broken = check_report(script, first);
   }

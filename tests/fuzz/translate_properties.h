@@ -345,9 +345,39 @@ inline DiagnosticPlace read_diagnostic(std::string_view text, std::string_view d
   if (p.offset > end) return {0, "", "diagnostic: column past the end of its line"};
   std::string_view source_line = text.substr(start, end - start);
   if (ends_with(source_line, "\r")) source_line.remove_suffix(1);  // also at the end of the text
-  std::string expected_rest(source_line);
+  // A line longer than the window is shown as a part of it, whole bytes of the line between
+  // "..." where it is cut, at most 120 columns in all; where that part begins follows from the
+  // caret's column.
+  const std::size_t shown_end = d.find('\n');
+  if (shown_end == std::string_view::npos) return {0, "", "diagnostic: no source line"};
+  std::string_view shown = d.substr(0, shown_end);
+  std::size_t from = 0;
+  bool cut_before = false;
+  if (source_line.size() > 120) {
+    cut_before = starts_with(shown, "...");
+    const bool cut_after = ends_with(shown, "...");
+    if (shown.size() > 120 || (!cut_before && !cut_after)) {
+      return {0, "", "diagnostic: a long line not cut to the window"};
+    }
+    if (cut_before) shown.remove_prefix(3);
+    if (cut_after) shown.remove_suffix(3);
+    const std::size_t caret = d.find('^', shown_end);
+    if (caret == std::string_view::npos || caret - shown_end - 1 < (cut_before ? 3u : 0u) ||
+        p.offset - start + (cut_before ? 3 : 0) < caret - shown_end - 1) {
+      return {0, "", "diagnostic: caret line"};
+    }
+    from = p.offset - start - (caret - shown_end - 1 - (cut_before ? 3 : 0));
+    if (source_line.substr(from, shown.size()) != shown || cut_before != (from > 0) ||
+        cut_after != (from + shown.size() < source_line.size()) || shown.size() < 114) {
+      return {0, "", "diagnostic: the window is not a part of the line"};
+    }
+  }
+  std::string expected_rest(d.substr(0, shown_end));
   expected_rest += '\n';
-  for (std::size_t i = start; i < p.offset; ++i) expected_rest += text[i] == '\t' ? '\t' : ' ';
+  if (cut_before) expected_rest += "   ";
+  for (std::size_t i = start + from; i < p.offset; ++i) {
+    expected_rest += text[i] == '\t' ? '\t' : ' ';
+  }
   expected_rest += "^\n";
   if (d != expected_rest) p.fault = "diagnostic: source or caret line";
   return p;

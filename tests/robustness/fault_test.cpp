@@ -572,3 +572,109 @@ TEST_F(Fault, LookUpInADirectoryThatCannotBeListed) {
     EXPECT_EQ(robust::read_file(where + "/shapes.c"), kOldC);
   }
 }
+
+// --- Standard output and error ----------------------------------------------------------------
+
+// One rule for the streams of both tools: when the screen text (the trace, the pixel list) cannot
+// be written, the status is 2 and the old output file stays; when standard error cannot take the
+// warnings or the error there were to show, the status is 2 too (and declgen writes no NAME.C).
+// A run with nothing to say on standard error is not affected by it.
+struct StreamCase {
+  const char* what;
+  std::optional<std::string> out, err;  // as RunOptions: a file, or closed when empty
+  int status;
+  bool new_file;     // the new output in place, else the old one kept
+  std::string said;  // what standard error got, when it is the pipe
+};
+
+const std::string kFull = "/dev/full", kClosed;
+
+TEST_F(Fault, DeclgenStreamsThatCannotBeWritten) {
+  const std::string warns = "domains\n  d = f(x)\nglobal predicates\n  p(d) - (i) language c\n";
+  const std::string bad = "domains\n d = integer\n e = (\n";
+  const std::string full_screen =
+      "declgen: cannot write standard output: No space left on device\n";
+  struct Case {
+    const std::string* source;
+    StreamCase c;
+  };
+  for (const auto& [source, c] : {
+           Case{&kSource, {"screen on a full disk", kFull, {}, 2, false, full_screen}},
+           Case{&kSource,
+                {"screen closed",
+                 kClosed,
+                 {},
+                 2,
+                 false,
+                 "declgen: cannot write standard output: Bad file descriptor\n"}},
+           Case{&warns,
+                {"warnings and the screen on a full disk", kFull, {}, 2, false, full_screen}},
+           Case{&kSource, {"nothing to say, standard error full", {}, kFull, 0, true, ""}},
+           Case{&kSource, {"nothing to say, standard error closed", {}, kClosed, 0, true, ""}},
+           Case{&warns, {"warnings onto a full standard error", {}, kFull, 2, false, ""}},
+           Case{&warns, {"warnings onto a closed standard error", {}, kClosed, 2, false, ""}},
+           Case{&bad, {"a syntax error onto a full standard error", {}, kFull, 2, false, ""}},
+           Case{&warns, {"both closed", kClosed, kClosed, 2, false, ""}},
+       }) {
+    SCOPED_TRACE(c.what);
+    lay_out(dir, *source);
+    RunOptions o = robust::in_dir(dir, {"name"});
+    o.stdout_to = c.out;
+    o.stderr_to = c.err;
+    const RunResult r = robust::run(DECLGEN_BIN, o);
+    ASSERT_TRUE(r.started) << r.why_not;
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_EQ(r.signal, 0);
+    if (!c.err) {
+      EXPECT_EQ(r.err, c.said);
+    }
+    if (c.new_file) {
+      EXPECT_TRUE(robust::read_file(dir + "/NAME.C") ==
+                  declgen::translate(*source, "NAME.C").c_text);
+    } else {
+      EXPECT_EQ(robust::read_file(dir + "/NAME.C"), kOldC);
+    }
+    EXPECT_EQ(robust::list_dir(dir), (std::set<std::string>{"NAME.PRO", "NAME.C"}));
+  }
+}
+
+#ifdef DOTLINE_DRAW_BIN
+TEST_F(Fault, DotlineDrawStreamsThatCannotBeWritten) {
+  const std::string examples = std::string(DECLGEN_SOURCE_DIR) + "/examples/dotline/";
+  const std::string old_png = *robust::read_file(examples + "ega16.png");
+  const std::string screen_failed = "dotline-draw: cannot write standard output\n";
+  struct Case {
+    std::vector<std::string> options;
+    StreamCase c;
+  };
+  for (const auto& [options, c] : {
+           Case{{"--trace"}, {"trace closed", kClosed, {}, 2, false, screen_failed}},
+           Case{{"--trace"}, {"trace on a full disk", kFull, {}, 2, false, screen_failed}},
+           Case{{"--pixels"}, {"pixel list on a full disk", kFull, {}, 2, false, screen_failed}},
+           Case{{}, {"nothing to show, standard output closed", kClosed, {}, 0, true, ""}},
+           Case{{"--trace"}, {"nothing to say, standard error closed", {}, kClosed, 0, true, ""}},
+       }) {
+    SCOPED_TRACE(c.what);
+    robust::write_file(dir + "/picture.png", old_png);
+    std::vector<std::string> args = options;
+    for (const std::string& a :
+         {std::string("--png"), std::string("picture.png"), examples + "ega64k.draw"}) {
+      args.push_back(a);
+    }
+    RunOptions o = robust::in_dir(dir, args);
+    o.stdout_to = c.out;
+    o.stderr_to = c.err;
+    const RunResult r = robust::run(DOTLINE_DRAW_BIN, o);
+    ASSERT_TRUE(r.started) << r.why_not;
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_EQ(r.signal, 0);
+    if (!c.err) {
+      EXPECT_EQ(r.err, c.said);
+    }
+    EXPECT_TRUE(robust::read_file(dir + "/picture.png") ==
+                (c.new_file ? robust::read_file(examples + "ega64k.png") : old_png))
+        << (c.new_file ? "not the new picture" : "not the old picture");
+    EXPECT_EQ(robust::list_dir(dir), std::set<std::string>{"picture.png"});
+  }
+}
+#endif

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "app/translate.h"
+#include "host/replacing_file.h"
 #include "tests/robustness/util.h"
 
 namespace {
@@ -96,9 +97,10 @@ void kill_loop(const KillLoop& loop, int runs, int workers, Tally& tally) {
           tally.fault(run + "not started: " + r.why_not);
           continue;
         }
-        if (r.signal != 0 && r.signal != sig) tally.fault(run + "died of another signal");
-        if (r.signal == 0 && r.status != 0) tally.fault(run + "failed: " + r.err);
-        if (r.signal == 0 && !is_new) tally.fault(run + "completed without the new file");
+        const bool killed = r.signal == sig;
+        if (!killed && r.signal != 0) tally.fault(run + "died of another signal");
+        if (!killed && r.status != 0) tally.fault(run + "failed: " + r.err);
+        if (!killed && !is_new) tally.fault(run + "completed without the new file");
         if (!is_old && !is_new) tally.fault(run + "the file is neither the old nor the new one");
         if (const auto left = temporaries(dir, loop.file); !left.empty()) {
           tally.fault(run + "left " + *left.begin());
@@ -106,7 +108,7 @@ void kill_loop(const KillLoop& loop, int runs, int workers, Tally& tally) {
         }
         std::lock_guard<std::mutex> lock(tally.m);
         ++tally.runs;
-        if (r.signal == 0) {
+        if (!killed) {
           ++tally.completed;
         } else if (is_old) {
           ++tally.killed_old_kept;
@@ -132,6 +134,43 @@ constexpr int kWorkers = 4;
 // The other signals whose default action ends the process, in a shorter loop each.
 const std::vector<int> kOtherSignals = {SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF};
 constexpr int kOtherRuns = 120;
+// Those that an instruction of the process itself can raise too (a breakpoint, a system call a
+// filter forbids, a fault), here sent from outside; in a longer loop, for the moment at which the
+// temporary file is made is short.
+const std::vector<int> kFaultSignals = {SIGTRAP, SIGSYS, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+constexpr int kFaultRuns = 360;
+
+// In a sanitizer build the runtime catches SIGSEGV, SIGBUS and SIGFPE from its start, before the
+// tools' handlers are in place, and one sent while it sets itself up can leave it waiting for
+// ever on a lock of its own. For the loops that send them, the runs leave those signals to the
+// tools' handlers alone, which is what the loops are about.
+class FaultSignalsLeftToTheTools {
+ public:
+  FaultSignalsLeftToTheTools() {
+#ifdef DECLGEN_SANITIZE
+    const char* now = std::getenv("ASAN_OPTIONS");
+    if (now != nullptr) old_ = now;
+    std::string options = old_.value_or("");
+    if (!options.empty()) options += ':';
+    options += "handle_segv=0:handle_sigbus=0:handle_sigfpe=0";
+    setenv("ASAN_OPTIONS", options.c_str(), 1);
+#endif
+  }
+  ~FaultSignalsLeftToTheTools() {
+#ifdef DECLGEN_SANITIZE
+    if (old_) {
+      setenv("ASAN_OPTIONS", old_->c_str(), 1);
+    } else {
+      unsetenv("ASAN_OPTIONS");
+    }
+#endif
+  }
+  FaultSignalsLeftToTheTools(const FaultSignalsLeftToTheTools&) = delete;
+  FaultSignalsLeftToTheTools& operator=(const FaultSignalsLeftToTheTools&) = delete;
+
+ private:
+  std::optional<std::string> old_;
+};
 
 // Some 60 KB of source (a comment fills it up) and 9.6 MB of C.
 std::string large_source() {
@@ -184,6 +223,17 @@ TEST(Signals, DeclgenKilledByOtherEndingSignals) {
   EXPECT_GT(tally.killed_old_kept, 0);
 }
 
+TEST(Signals, DeclgenKilledByFaultSignalsFromOutside) {
+  const FaultSignalsLeftToTheTools sanitizer_aside;
+  KillLoop loop = declgen_loop();
+  loop.signals = kFaultSignals;
+  Tally tally;
+  kill_loop(loop, kFaultRuns, kWorkers, tally);
+  report("declgen, fault signals", tally);
+  EXPECT_EQ(tally.runs, kFaultRuns);
+  EXPECT_GT(tally.killed_old_kept, 0);
+}
+
 #ifdef DOTLINE_DRAW_BIN
 KillLoop dotline_draw_loop() {
   const std::string examples = std::string(DECLGEN_SOURCE_DIR) + "/examples/dotline/";
@@ -215,6 +265,17 @@ TEST(Signals, DotlineDrawKilledByOtherEndingSignals) {
   EXPECT_EQ(tally.runs, kOtherRuns);
   EXPECT_GT(tally.killed_old_kept, 0);
 }
+
+TEST(Signals, DotlineDrawKilledByFaultSignalsFromOutside) {
+  const FaultSignalsLeftToTheTools sanitizer_aside;
+  KillLoop loop = dotline_draw_loop();
+  loop.signals = kFaultSignals;
+  Tally tally;
+  kill_loop(loop, kFaultRuns, kWorkers, tally);
+  report("dotline-draw, fault signals", tally);
+  EXPECT_EQ(tally.runs, kFaultRuns);
+  EXPECT_GT(tally.killed_old_kept, 0);
+}
 #endif
 
 // Runs declgen on the large source with `o` and sends `sig` as soon as its temporary file has
@@ -236,9 +297,8 @@ bool kill_while_writing(const std::string& dir, RunOptions o, int sig, RunResult
 }
 
 // Every signal whose default action ends the process, sent while NAME.C is being written: the
-// old file stays, no temporary file is left, and the signal ends declgen. SIGSEGV, SIGBUS,
-// SIGFPE and SIGILL go on to the handler that was there before: in a sanitizer build, the
-// sanitizer's, which reports the signal and exits.
+// old file stays, no temporary file is left, and the signal ends declgen, SIGSEGV, SIGBUS,
+// SIGFPE and SIGILL too (sent by kill, they are no fault of declgen's; see RealFault).
 TEST(Signals, EveryEndingSignalWhileWriting) {
   const KillLoop loop = declgen_loop();
   robust::TempDir dir;
@@ -254,21 +314,42 @@ TEST(Signals, EveryEndingSignalWhileWriting) {
     ASSERT_TRUE(kill_while_writing(dir.path(), robust::in_dir(dir.path(), {"name"}), sig, r))
         << "the temporary file never grew";
     ASSERT_TRUE(r.started) << r.why_not;
-#ifdef DECLGEN_SANITIZE
-    const bool reported = r.err.find("Sanitizer") != std::string::npos;
-    if (sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE) {
-      EXPECT_TRUE(reported && r.status != 0)
-          << "status " << r.status << ", signal " << r.signal << ", stderr:\n"
-          << r.err;
-    } else {
-      EXPECT_EQ(r.signal, sig) << "status " << r.status << ", stderr:\n" << r.err;
-    }
-#else
     EXPECT_EQ(r.signal, sig) << "status " << r.status << ", stderr:\n" << r.err;
-#endif
     EXPECT_TRUE(robust::read_file(dir / "NAME.C") == loop.old_bytes) << "NAME.C changed";
     EXPECT_EQ(temporaries(dir.path(), "NAME.C"), std::set<std::string>{});
   }
+}
+
+// A real fault while a file is being written: the temporary file is removed, and the fault goes
+// on to the handler that was there before, in a sanitizer build the sanitizer's, which reports
+// it; else to the default action.
+TEST(Signals, RealFaultRemovesTheTemporaryFile) {
+  robust::TempDir dir, logs;
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    const rlimit no_core{0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
+    const int err = open((logs / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (err < 0 || dup2(err, STDERR_FILENO) < 0) _exit(3);
+    declgen::host::install_fatal_signal_handlers();
+    declgen::host::ReplacingFile file(dir / "OUT");
+    if (file.fd() < 0) _exit(3);
+    // Not null, which the undefined-behaviour sanitizer would catch first: a store to the first
+    // page, which no process has.
+    volatile std::uintptr_t address = 16;
+    *reinterpret_cast<volatile int*>(address) = 1;
+    _exit(4);
+  }
+  int ws = 0;
+  ASSERT_EQ(waitpid(pid, &ws, 0), pid);
+#ifdef DECLGEN_SANITIZE
+  EXPECT_TRUE(WIFEXITED(ws) && WEXITSTATUS(ws) != 3 && WEXITSTATUS(ws) != 4) << ws;
+  EXPECT_NE(robust::read_file(logs / "err").value_or("").find("SEGV"), std::string::npos);
+#else
+  EXPECT_TRUE(WIFSIGNALED(ws) && WTERMSIG(ws) == SIGSEGV) << ws;
+#endif
+  EXPECT_EQ(robust::list_dir(dir.path()), std::set<std::string>{});
 }
 
 // A signal ignored when declgen starts stays ignored (nohup's SIGHUP; SIGINT and SIGQUIT of a
@@ -500,28 +581,46 @@ TEST_F(KeyWait, Prompt) {
             "BAD.PRO:3:6: error: Syntax error in d_alternative\n e = (\n     ^\n");
 }
 
-// Ctrl-Z: the terminal is restored before the stop, and the wait is set up again after the
-// continue; a key then ends it as usual.
+// Ctrl-Z, and SIGTSTP, SIGTTIN and SIGTTOU sent with kill: the terminal is restored before the
+// stop, and the wait is set up again after the continue; a key then ends it as usual. SIGSTOP
+// cannot be caught: the terminal stays as the wait set it, and the wait goes on after the
+// continue.
 TEST_F(KeyWait, StopAndContinue) {
-  Terminal term(dir.path(), "bad", true);
-  ASSERT_TRUE(term.ready());
-  ASSERT_TRUE(term.read_until("locate place", 5000)) << term.screen();
-  ASSERT_TRUE(term.wait_cooked(false, 5000));
-  term.type("\x1a");
-  const std::optional<int> stopped = term.next_state(5000);
-  ASSERT_TRUE(stopped);
-  ASSERT_TRUE(WIFSTOPPED(*stopped)) << *stopped;
-  EXPECT_TRUE(term.cooked()) << "stopped with echo or canonical mode off";
-  kill(term.job(), SIGCONT);
-  EXPECT_TRUE(term.wait_cooked(false, 5000)) << "the wait was not set up again";
-  EXPECT_FALSE(term.read_until("aborted", 200)) << "ended without a key";
-  term.type("k");
-  ASSERT_TRUE(term.read_until(">> Parsing aborted", 5000)) << term.screen();
-  EXPECT_TRUE(term.read_until(">> Parsing aborted\r\n\a", 2000)) << "no bell: " << term.screen();
-  const std::optional<int> done = term.next_state(5000);
-  ASSERT_TRUE(done);
-  EXPECT_TRUE(WIFEXITED(*done) && WEXITSTATUS(*done) == 1) << *done;
-  EXPECT_TRUE(term.cooked());
+  struct Case {
+    const char* what;
+    int sig;
+    const char* keys;  // typed on the terminal; null: the signal sent with kill
+    bool restored;     // whether the terminal is cooked while the job is stopped
+  };
+  for (const Case c :
+       {Case{"Ctrl-Z", SIGTSTP, "\x1a", true}, Case{"SIGTSTP", SIGTSTP, nullptr, true},
+        Case{"SIGTTIN", SIGTTIN, nullptr, true}, Case{"SIGTTOU", SIGTTOU, nullptr, true},
+        Case{"SIGSTOP", SIGSTOP, nullptr, false}}) {
+    SCOPED_TRACE(c.what);
+    Terminal term(dir.path(), "bad", true);
+    ASSERT_TRUE(term.ready());
+    ASSERT_TRUE(term.read_until("locate place", 5000)) << term.screen();
+    ASSERT_TRUE(term.wait_cooked(false, 5000));
+    if (c.keys != nullptr) {
+      term.type(c.keys);
+    } else {
+      kill(term.job(), c.sig);
+    }
+    const std::optional<int> stopped = term.next_state(5000);
+    ASSERT_TRUE(stopped);
+    ASSERT_TRUE(WIFSTOPPED(*stopped) && WSTOPSIG(*stopped) == c.sig) << *stopped;
+    EXPECT_EQ(term.cooked(), c.restored) << "the terminal mode while stopped";
+    kill(term.job(), SIGCONT);
+    EXPECT_TRUE(term.wait_cooked(false, 5000)) << "the wait was not set up again";
+    EXPECT_FALSE(term.read_until("aborted", 200)) << "ended without a key";
+    term.type("k");
+    ASSERT_TRUE(term.read_until(">> Parsing aborted", 5000)) << term.screen();
+    EXPECT_TRUE(term.read_until(">> Parsing aborted\r\n\a", 2000)) << "no bell: " << term.screen();
+    const std::optional<int> done = term.next_state(5000);
+    ASSERT_TRUE(done);
+    EXPECT_TRUE(WIFEXITED(*done) && WEXITSTATUS(*done) == 1) << *done;
+    EXPECT_TRUE(term.cooked());
+  }
 }
 
 // In a background process group declgen neither waits nor touches the terminal (which would

@@ -372,7 +372,8 @@ TEST_F(Driver, AnOpenCommentNested10000DeepEndsWithStatus1) {
   ASSERT_TRUE(r.started) << r.why_not;
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "\n--->SCAN");
-  EXPECT_EQ(r.err, "DEEP.PRO:1:1: error: comment not closed\n" + text + "\n^\n");
+  // The line of 40,000 bytes is shown as its first 117 and "...".
+  EXPECT_EQ(r.err, "DEEP.PRO:1:1: error: comment not closed\n" + text.substr(0, 117) + "...\n^\n");
   EXPECT_EQ(robust::list_dir(dir.path()), std::set<std::string>{"DEEP.PRO"});
 }
 

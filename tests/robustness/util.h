@@ -85,6 +85,9 @@ struct RunOptions {
   std::optional<uid_t> uid;  // run as this user (and its group), for a root that must not be
   std::vector<int> ignored_signals;  // ignored when the program starts (nohup's SIGHUP, say)
   std::optional<rlim_t> open_files;  // RLIMIT_NOFILE in the child
+  // Standard output and error in place of the pipes: a file opened for writing (/dev/full, say),
+  // or closed when empty; RunResult's out or err is then empty.
+  std::optional<std::string> stdout_to, stderr_to;
 };
 
 inline RunOptions in_dir(const std::string& cwd, std::vector<std::string> args) {
@@ -103,7 +106,8 @@ struct RunResult {
 };
 
 // Starts `program` with the options; stdout and stderr go to pipes (which no file-size limit
-// touches), stdin is /dev/null. `on_started` runs in the parent while the child runs.
+// touches) unless the options say otherwise, stdin is /dev/null. `on_started` runs in the parent
+// once the child has become the program, while it runs.
 inline RunResult run(const std::string& program, const RunOptions& o,
                      const std::function<void(pid_t)>& on_started = {}) {
   RunResult r;
@@ -127,6 +131,16 @@ inline RunResult run(const std::string& program, const RunOptions& o,
     close(out[0]);
     close(err[0]);
     close(report[0]);
+    for (const auto& [fd, to] : {std::pair{1, &o.stdout_to}, std::pair{2, &o.stderr_to}}) {
+      if (!*to) continue;
+      if ((*to)->empty()) {
+        close(fd);
+        continue;
+      }
+      const int file = open((*to)->c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (file < 0 || dup2(file, fd) < 0) die("open");
+      close(file);
+    }
     const rlimit no_core{0, 0};
     setrlimit(RLIMIT_CORE, &no_core);
     if (o.file_size_limit) {
@@ -158,7 +172,18 @@ inline RunResult run(const std::string& program, const RunOptions& o,
     r.why_not = "fork failed";
     return r;
   }
-  if (on_started) on_started(pid);
+  // The report pipe closes at the exec (or says why there was none): only then is the child the
+  // program, which `on_started` may signal.
+  std::string why;
+  for (;;) {
+    char buf[512];
+    const ssize_t n = read(report[0], buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    why.append(buf, static_cast<std::size_t>(n));
+  }
+  close(report[0]);
+  if (on_started && why.empty()) on_started(pid);
   // Read both pipes to their ends.
   pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
   std::string* sinks[2] = {&r.out, &r.err};
@@ -184,11 +209,8 @@ inline RunResult run(const std::string& program, const RunOptions& o,
   int ws = 0;
   while (waitpid(pid, &ws, 0) < 0 && errno == EINTR) {
   }
-  char why[512];
-  const ssize_t n = read(report[0], why, sizeof why);
-  close(report[0]);
-  if (n > 0) {
-    r.why_not.assign(why, static_cast<std::size_t>(n));
+  if (!why.empty()) {
+    r.why_not = why;
     return r;
   }
   r.started = true;

@@ -172,6 +172,28 @@ if log is not None:
     if tokens != ["colour", "colour", '"caf\u00e9"', "("]:
         fail(f"the regions cover {tokens}")
 
+# The limit of repeats, as in the text: four uses of one undeclared domain give three results, the
+# last with the note that sums up the fourth and its count; with -fno-diagnostics-limit, four.
+with open(os.path.join(work, "src", "R.PRO"), "wb") as f:
+    f.write(b"global predicates\n" + b"".join(b"  p%d(shap) - (i) language c\n" % i
+                                           for i in range(4)))
+for options, count, more in (([], 3, 1), (["-fno-diagnostics-limit"], 4, None)):
+    shown = run(*options, "src/r").stderr.decode("cp437")
+    done = run(*options, "-fdiagnostics-format=sarif-stderr", "src/r")
+    results = json.loads(done.stderr)["runs"][0]["results"]
+    what = f"repeats {options}"
+    if [r["ruleId"] for r in results] != ["undeclared-domain"] * count:
+        fail(f"{what}: results {[r['ruleId'] for r in results]}")
+    if shown.count(": warning: ") != count:
+        fail(f"{what}: the text shows {shown.count(': warning: ')} warnings, not {count}")
+    last = results[-1]
+    if last.get("properties", {}).get("repeatsNotShown") != more:
+        fail(f"{what}: the last result's properties are {last.get('properties')}")
+    summary = [n["message"]["text"] for n in last.get("relatedLocations", [])]
+    text_notes = [l.split(": note: ", 1)[1] for l in shown.splitlines() if ": note: " in l]
+    if summary != text_notes:
+        fail(f"{what}: the related locations {summary} are not the text's notes {text_notes}")
+
 # sarif-file: the log beside the input, no text diagnostics.
 beside = os.path.join(work, "src", "W.PRO.sarif")
 done = run("-fdiagnostics-format=sarif-file", "src/w")
@@ -184,7 +206,7 @@ else:
     if len(log["runs"][0]["results"]) != 3:
         fail("sarif-file: not the three results")
 left = sorted(os.listdir(os.path.join(work, "src")))
-if left != ["W.PRO", "W.PRO.sarif"]:
+if left != ["R.C", "R.PRO", "W.PRO", "W.PRO.sarif"]:
     fail(f"files beside the input: {left}")
 
 if failures:

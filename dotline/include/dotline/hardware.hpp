@@ -22,11 +22,6 @@ inline constexpr uint16_t kEgaInfoOffset = 0x0087;  // bits 5-6: installed EGA m
 inline constexpr uint16_t kSequencerPort = 0x3C4;   // index; data at 0x3C5
 inline constexpr uint16_t kGraphicsPort = 0x3CE;    // index; data at 0x3CF
 
-// Thresholds of the display classes by BIOS video mode; the only mode tests the library makes.
-inline constexpr uint16_t kFirstCga2Mode = 6;      // below: CGA, 4 colours, 2 bits a pixel
-inline constexpr uint16_t kFirstPlanarMode = 13;   // below: CGA, 2 colours, 1 bit a pixel
-inline constexpr uint16_t kFirstFoldingMode = 15;  // and above, with 64 KB EGA memory: folding
-
 // Register indexes.
 inline constexpr uint8_t kSeqMapMask = 2;
 inline constexpr uint8_t kGcDataRotate = 3;  // bits 0-2 rotate count, bits 3-4 function select
