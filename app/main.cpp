@@ -250,6 +250,7 @@ int main(int argc, char** argv) {
   try {
     status = run(argc, argv);
   } catch (const std::bad_alloc&) {
+    sarif = nullptr;  // (its log is gone with the stack): the plain line
     status = fail("out of memory");
   }
   // Whatever the outcome, a screen that could not be written makes it a failure; a NAME.C
