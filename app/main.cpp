@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 
 #include <unistd.h>
@@ -215,8 +216,9 @@ int run(int argc, char** argv) {
     show("declgen " DECLGEN_VERSION "\n");
     return kStatusWritten;
   }
-  SarifLog command_log;
-  if (options.format == Options::Format::sarif_stderr) sarif = &command_log;
+  // (Made only when asked for: its rules are built when it is.)
+  std::optional<SarifLog> command_log;
+  if (options.format == Options::Format::sarif_stderr) sarif = &command_log.emplace();
   // With --check standard output carries the diffs only: no screen report, no key wait.
   if (options.check) options.quiet = true;
   // No name is the empty name, which is not found.
@@ -234,8 +236,8 @@ int run(int argc, char** argv) {
     flush_screen(status);
     host::wait_for_key(kKeyPrompt);
   }
-  if (sarif == &command_log) {
-    if (!write_sarif_stderr(command_log, status)) status = kStatusCouldNotWork;
+  if (command_log && sarif == &*command_log) {
+    if (!write_sarif_stderr(*command_log, status)) status = kStatusCouldNotWork;
     sarif = nullptr;
   }
   return status;

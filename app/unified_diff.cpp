@@ -1,14 +1,74 @@
 #include "app/unified_diff.h"
 
-#include <dtl/dtl.hpp>
-
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace declgen {
 namespace {
 
-// The largest edit distance (lines removed and added) searched for a shortest edit script.
-constexpr long long kMaxEdits = 1000;
+// The largest edit distance (lines removed and added) searched for a shortest edit script: the
+// search keeps a row of 2d + 1 positions for each distance d, some 4 MB at this bound.
+constexpr int kMaxEdits = 1000;
+
+enum class Edit : std::uint8_t { common, remove, add };
+using Script = std::vector<std::pair<Edit, std::string_view>>;
+
+// A shortest edit script from `a` to `b` (Myers' greedy search, "An O(ND) Difference Algorithm
+// and Its Variations", 1986), or, when it takes more than kMaxEdits edits, all of `a` removed
+// and all of `b` added, which reads as well for texts that have so little in common.
+Script edit_script(const std::vector<std::string_view>& a, const std::vector<std::string_view>& b) {
+  const int n = static_cast<int>(a.size()), m = static_cast<int>(b.size());
+  const int most = std::min(n + m, kMaxEdits);
+  // v[k + most]: the furthest x reached on diagonal k = x - y; rows[d]: v over k = -d..d after d.
+  std::vector<int> v(2 * static_cast<std::size_t>(most) + 3, 0);
+  std::vector<std::vector<int>> rows;
+  int found = -1;
+  for (int d = 0; d <= most && found < 0; ++d) {
+    for (int k = -d; k <= d; k += 2) {
+      const std::size_t at = static_cast<std::size_t>(k + most + 1);
+      int x = k == -d || (k != d && v[at - 1] < v[at + 1]) ? v[at + 1] : v[at - 1] + 1;
+      int y = x - k;
+      while (x < n && y < m && a[static_cast<std::size_t>(x)] == b[static_cast<std::size_t>(y)]) {
+        ++x;
+        ++y;
+      }
+      v[at] = x;
+      if (x >= n && y >= m) found = d;
+    }
+    rows.emplace_back(v.begin() + (most + 1 - d), v.begin() + (most + 2 + d));
+  }
+  Script script;
+  if (found < 0) {
+    for (const auto line : a) script.emplace_back(Edit::remove, line);
+    for (const auto line : b) script.emplace_back(Edit::add, line);
+    return script;
+  }
+  // Back from the end: each row tells the diagonal the step before came from.
+  int x = n, y = m;
+  for (int d = found; d > 0; --d) {
+    const std::vector<int>& before = rows[static_cast<std::size_t>(d - 1)];
+    const auto row = [&](int k) { return before[static_cast<std::size_t>(k + d - 1)]; };
+    const int k = x - y;
+    const bool down = k == -d || (k != d && row(k - 1) < row(k + 1));
+    const int from_k = down ? k + 1 : k - 1;
+    const int from_x = row(from_k), from_y = from_x - from_k;
+    // Where the edit ends; the common lines after it, back to there, go first.
+    const int edit_x = down ? from_x : from_x + 1;
+    for (; x > edit_x; --x, --y) {
+      script.emplace_back(Edit::common, a[static_cast<std::size_t>(x - 1)]);
+    }
+    if (down) {
+      script.emplace_back(Edit::add, b[static_cast<std::size_t>(from_y)]);
+    } else {
+      script.emplace_back(Edit::remove, a[static_cast<std::size_t>(from_x)]);
+    }
+    x = from_x;
+    y = from_y;
+  }
+  for (; x > 0; --x) script.emplace_back(Edit::common, a[static_cast<std::size_t>(x - 1)]);
+  return {script.rbegin(), script.rend()};
+}
 
 // The lines of `text`, each with its line feed (the last one may have none).
 std::vector<std::string_view> lines_of(std::string_view text) {
@@ -58,24 +118,7 @@ std::string unified_diff(std::string_view old_text, std::string_view new_text,
                                             a.end() - static_cast<std::ptrdiff_t>(keep));
   const std::vector<std::string_view> b_mid(b.begin() + static_cast<std::ptrdiff_t>(from),
                                             b.end() - static_cast<std::ptrdiff_t>(keep));
-  // Wu, Manber and Myers' O(NP) comparison. The path it records grows with the edit distance
-  // squared, so the distance is found first, in memory that grows with the lines only; past
-  // kMaxEdits the middle is shown as removed and added whole, which is as readable for texts that
-  // have so little in common.
-  using Diff = dtl::Diff<std::string_view, std::vector<std::string_view>>;
-  using Script = std::vector<std::pair<std::string_view, dtl::elemInfo>>;
-  Script script;
-  Diff distance(a_mid, b_mid);
-  distance.onOnlyEditDistance();
-  distance.compose();
-  if (distance.getEditDistance() <= kMaxEdits) {
-    Diff diff(a_mid, b_mid);
-    diff.compose();
-    script = diff.getSes().getSequence();
-  } else {
-    for (const auto line : a_mid) script.push_back({line, {0, 0, dtl::SES_DELETE}});
-    for (const auto line : b_mid) script.push_back({line, {0, 0, dtl::SES_ADD}});
-  }
+  const Script script = edit_script(a_mid, b_mid);
 
   std::string out;
   out += "--- ";
@@ -87,7 +130,7 @@ std::string unified_diff(std::string_view old_text, std::string_view new_text,
   const std::size_t n = script.size();
   std::size_t at = 0;
   long long old_line = static_cast<long long>(from), new_line = static_cast<long long>(from);
-  const auto is_change = [&](std::size_t k) { return script[k].second.type != dtl::SES_COMMON; };
+  const auto is_change = [&](std::size_t k) { return script[k].first != Edit::common; };
   while (at < n) {
     std::size_t first = at;
     while (first < n && !is_change(first)) ++first;
@@ -113,8 +156,8 @@ std::string unified_diff(std::string_view old_text, std::string_view new_text,
     }
     long long old_count = 0, new_count = 0;
     for (std::size_t i = begin; i < end; ++i) {
-      if (script[i].second.type != dtl::SES_ADD) ++old_count;
-      if (script[i].second.type != dtl::SES_DELETE) ++new_count;
+      if (script[i].first != Edit::add) ++old_count;
+      if (script[i].first != Edit::remove) ++new_count;
     }
     out += "@@ -";
     put_range(out, old_line + 1, old_count);
@@ -122,12 +165,8 @@ std::string unified_diff(std::string_view old_text, std::string_view new_text,
     put_range(out, new_line + 1, new_count);
     out += " @@\n";
     for (std::size_t i = begin; i < end; ++i) {
-      const auto type = script[i].second.type;
-      put_line(out,
-               type == dtl::SES_ADD      ? '+'
-               : type == dtl::SES_DELETE ? '-'
-                                         : ' ',
-               script[i].first);
+      const Edit edit = script[i].first;
+      put_line(out, edit == Edit::add ? '+' : edit == Edit::remove ? '-' : ' ', script[i].second);
     }
     old_line += old_count;
     new_line += new_count;
