@@ -110,15 +110,19 @@ std::string unified_diff(std::string_view old_text, std::string_view new_text,
          a[a.size() - 1 - tail] == b[b.size() - 1 - tail]) {
     ++tail;
   }
-  // Up to 3 lines of context on each side of the middle.
+  const std::vector<std::string_view> a_mid(a.begin() + static_cast<std::ptrdiff_t>(head),
+                                            a.end() - static_cast<std::ptrdiff_t>(tail));
+  const std::vector<std::string_view> b_mid(b.begin() + static_cast<std::ptrdiff_t>(head),
+                                            b.end() - static_cast<std::ptrdiff_t>(tail));
+  // The whole script: the common ends around the middle's, whose edits may lie at its edges, so
+  // that every hunk gets its context from them (patch takes a hunk with less context after its
+  // change than before for one at the end of the file).
+  Script script;
+  script.reserve(a.size() + b_mid.size());
+  for (std::size_t i = 0; i < head; ++i) script.emplace_back(Edit::common, a[i]);
+  for (const auto& edit : edit_script(a_mid, b_mid)) script.push_back(edit);
+  for (std::size_t i = a.size() - tail; i < a.size(); ++i) script.emplace_back(Edit::common, a[i]);
   const std::size_t context = 3;
-  const std::size_t from = head > context ? head - context : 0;
-  const std::size_t keep = tail > context ? tail - context : 0;
-  const std::vector<std::string_view> a_mid(a.begin() + static_cast<std::ptrdiff_t>(from),
-                                            a.end() - static_cast<std::ptrdiff_t>(keep));
-  const std::vector<std::string_view> b_mid(b.begin() + static_cast<std::ptrdiff_t>(from),
-                                            b.end() - static_cast<std::ptrdiff_t>(keep));
-  const Script script = edit_script(a_mid, b_mid);
 
   std::string out;
   out += "--- ";
@@ -129,7 +133,7 @@ std::string unified_diff(std::string_view old_text, std::string_view new_text,
   // The hunks: each change with `context` lines around it, changes closer than twice that in one.
   const std::size_t n = script.size();
   std::size_t at = 0;
-  long long old_line = static_cast<long long>(from), new_line = static_cast<long long>(from);
+  long long old_line = 0, new_line = 0;
   const auto is_change = [&](std::size_t k) { return script[k].first != Edit::common; };
   while (at < n) {
     std::size_t first = at;

@@ -47,11 +47,23 @@ TEST(UnifiedDiff, PatchAppliesIt) {
   const fs::path dir = mkdtemp(t.data());
   std::mt19937 rng(29);
   const auto line = [&] { return std::string(1, static_cast<char>('a' + rng() % 5)) + "\n"; };
-  for (int round = 0; round < 150; ++round) {
+  // First a pair whose second change, one of a run of equal lines, can be found at either end of
+  // the run: its hunk must still have its 3 lines of context after it.
+  const std::vector<std::string> fixed = {"b", "c", "c", "a", "a", "d", "a", "d", "b", "e",
+                                          "a", "b", "b", "b", "b", "b", "b", "d", "c", "d"};
+  for (int round = 0; round < 400; ++round) {
     std::vector<std::string> old_lines(rng() % 40);
     for (auto& l : old_lines) l = line();
+    if (round == 0) {
+      old_lines.clear();
+      for (const auto& l : fixed) old_lines.push_back(l + "\n");
+    }
     std::vector<std::string> new_lines = old_lines;
-    for (int edits = static_cast<int>(rng() % 6); edits > 0; --edits) {
+    if (round == 0) {
+      new_lines[4] = "e\n";
+      new_lines.erase(new_lines.begin() + 12);
+    }
+    for (int edits = round == 0 ? 0 : static_cast<int>(rng() % 6); edits > 0; --edits) {
       const std::size_t at = new_lines.empty() ? 0 : rng() % (new_lines.size() + 1);
       switch (rng() % 3) {
         case 0:
