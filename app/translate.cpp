@@ -108,7 +108,7 @@ Outcome Translation::prepare(std::string bytes, const TranslateOptions& options)
   screen_ = "\n--->SCAN";
   scan_ = scan(s.text, s.symbols, s.tokens);
   if (!scan_.ok()) {
-    diagnostics_.error(scan_.offset, std::string(lexical_message(scan_.error)));
+    describe_lexical_error(scan_, s.text, diagnostics_);
     return Outcome::lexical_error;
   }
 
@@ -116,9 +116,7 @@ Outcome Translation::prepare(std::string bytes, const TranslateOptions& options)
   s.tree = parse(s.tokens, s.errors, s.arena, &s.domain_uses);
   if (!s.tree) {
     report_syntax_error(s.errors, screen_);
-    if (s.errors.has()) {
-      diagnostics_.error(s.errors.offset(), std::string(s.errors.furthest_message()));
-    }
+    describe_syntax_error(s.errors, s.tokens, s.text, diagnostics_);
     return Outcome::syntax_error;
   }
 
@@ -129,6 +127,8 @@ Outcome Translation::prepare(std::string bytes, const TranslateOptions& options)
   settle_standard_domains(s.db);
 
   check_declarations(*s.tree, s.domain_uses, s.db, diagnostics_);
+  check_passed_over(*s.tree, s.db, s.text, s.tokens.empty() ? kNoOffset : s.tokens.end()[-1].offset,
+                    diagnostics_);
   check_c_names(s.db, s.arena, diagnostics_);
   diagnostics_.sort_warnings();
 

@@ -39,7 +39,7 @@ struct Diagnostic {
 };
 
 // The diagnostics of one translation, in the order they are shown: the warnings, each followed by
-// its notes, in source order; then at most one error.
+// its notes, in source order; then at most one error, with its notes.
 class Diagnostics {
  public:
   // Which warnings are kept; all of those on by default, unless set.
@@ -82,10 +82,11 @@ class Diagnostics {
   auto end() const { return list_.end(); }
   // The error that ended the translation, if there is one (not one that -Werror made).
   const Diagnostic* error() const {
-    return !list_.empty() && list_.back().severity == Severity::error &&
-                   list_.back().warning == Warning::none
-               ? &list_.back()
-               : nullptr;
+    for (auto d = list_.rbegin(); d != list_.rend(); ++d) {
+      if (d->severity == Severity::note) continue;  // the notes that follow the error
+      return d->severity == Severity::error && d->warning == Warning::none ? &*d : nullptr;
+    }
+    return nullptr;
   }
   std::size_t warnings() const;
 

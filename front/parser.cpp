@@ -29,6 +29,7 @@ class ListBuilder {
   ListBuilder& operator=(const ListBuilder&) = delete;
 
   void push(const T& item) { scratch_.push_back(item); }
+  bool empty() const { return scratch_.size() == base_; }
   std::span<const T> done(Arena& arena) const {
     const std::size_t n = scratch_.size() - base_;
     if (n == 0) return {};
@@ -90,7 +91,7 @@ class Parser {
     DeclSection s;
     while (declsection(s)) sections.push(s);
     if (at_ == count_) return sections.done(arena_);
-    errors_.record_error(kSyntaxError, tok_[at_].offset);
+    errors_.record_error(kSyntaxError, tok_[at_].offset, {Expect::end});
     return std::nullopt;
   }
 
@@ -104,14 +105,15 @@ class Parser {
   }
 
   // The next token, consumed, if it is of kind `kind`. Otherwise the entry "<kind> expected"
-  // ("Identifier expected" for an id) at the token there, if there is one, and nothing.
-  const Token* expect(Kind kind) {
+  // ("Identifier expected" for an id) at the token there, if there is one, and nothing. What
+  // the step expected, in the user's words, goes with the entry.
+  const Token* expect(Kind kind, Expectation expected) {
     if (next_is(kind)) return &tok_[at_++];
-    if (const Token* t = peek()) errors_.record_error(expected_message(kind), t->offset);
+    fail(expected_message(kind), expected);
     return nullptr;
   }
-  bool expect_id(Ident& out) {
-    const Token* t = expect(Kind::id);
+  bool expect_id(Ident& out, Expectation expected) {
+    const Token* t = expect(Kind::id, expected);
     if (t != nullptr) out = ident(*t);
     return t != nullptr;
   }
@@ -120,15 +122,27 @@ class Parser {
   // Notes the name of the id token `t` as one that names a domain.
   void used_as_domain(const Token& t) { used_[t.ref] = 1; }
 
+  // The entry `message` at the token there, if there is one; else the end of the tokens is
+  // noted.
+  void fail(const SyntaxMessage& message, Expectation expected) {
+    if (at_ < count_) {
+      errors_.record_error(message, tok_[at_].offset, expected);
+    } else {
+      errors_.record_at_end(expected);
+    }
+  }
+  // The index of the token before the next one: the name a step speaks of.
+  std::uint32_t before() const { return static_cast<std::uint32_t>(at_ - 1); }
+
   // Fails, with the entry "Syntax error in <rule>" at the token there, if there is one.
-  bool syntax_error(const SyntaxMessage& message) {
-    if (const Token* t = peek()) errors_.record_error(message, t->offset);
+  bool syntax_error(const SyntaxMessage& message, Expectation expected) {
+    fail(message, expected);
     return false;
   }
 
   // An id token, consumed, or `message` as for syntax_error.
-  bool id(Ident& out, const SyntaxMessage& message) {
-    if (!next_is(Kind::id)) return syntax_error(message);
+  bool id(Ident& out, const SyntaxMessage& message, Expectation expected) {
+    if (!next_is(Kind::id)) return syntax_error(message, expected);
     out = ident(tok_[at_++]);
     return true;
   }
@@ -143,10 +157,10 @@ class Parser {
     switch (t->kind) {
       case Kind::global_:
         ++at_;
-        if (expect(Kind::domains_)) {
+        if (expect(Kind::domains_, {Expect::after_global})) {
           s.kind = DeclSection::domdecl;
           s.domdefs = domdefs();
-        } else if (expect(Kind::predicates_)) {
+        } else if (expect(Kind::predicates_, {Expect::after_global})) {
           s.kind = DeclSection::globpreddecl;
           s.globpreds = globpreds();
         } else if (!dbadecl(s)) {
@@ -170,7 +184,7 @@ class Parser {
         dbadecl1(s);
         return true;
       default:
-        return syntax_error(kInDeclsection);
+        return syntax_error(kInDeclsection, {Expect::section});
     }
   }
 
@@ -178,9 +192,9 @@ class Parser {
   bool dbadecl(DeclSection& s) {
     const std::size_t start = at_;
     if (next_is(Kind::database_)) s.offset = tok_[at_].offset;
-    if (expect(Kind::database_) && named_dbadefs(s)) return true;
+    if (expect(Kind::database_, {Expect::after_global}) && named_dbadefs(s)) return true;
     at_ = start;
-    if (!expect(Kind::database_)) return false;
+    if (!expect(Kind::database_, {Expect::after_global})) return false;
     s.kind = DeclSection::dbadecl;
     s.preddefs = preddefs();
     return true;
@@ -197,7 +211,9 @@ class Parser {
 
   // "-" id dbadefs
   bool named_dbadefs(DeclSection& s) {
-    if (!expect(Kind::minus) || !expect_id(s.dbname)) return false;
+    if (!expect(Kind::minus, {Expect::db_minus}) || !expect_id(s.dbname, {Expect::db_name})) {
+      return false;
+    }
     s.kind = DeclSection::dbadecl1;
     s.preddefs = preddefs();
     return true;
@@ -215,7 +231,8 @@ class Parser {
   bool domdef(DomDef& d) {
     const std::size_t start = at_;
     d = {};
-    if (namelist(d.names, false) && expect(Kind::equal)) {
+    if (namelist(d.names, false, {Expect::domain_decl}, {Expect::domain_name}) &&
+        expect(Kind::equal, {Expect::equal, before()})) {
       d.reference = accept(Kind::reference_);
       if (righthand(d.body)) return true;
     }
@@ -223,13 +240,14 @@ class Parser {
     return false;
   }
 
-  // namelist = name { "," name }   (`uses`: its names name domains, see used_as_domain)
-  bool namelist(Names& out, bool uses) {
+  // namelist = name { "," name }   (`uses`: its names name domains, see used_as_domain; what
+  // the first name and those after a comma stand for)
+  bool namelist(Names& out, bool uses, Expectation first, Expectation more) {
     const std::size_t start = at_;
     ListBuilder<Ident> names(names_);
     do {
       Ident n;
-      if (!name(n)) {
+      if (!name(n, names.empty() ? first : more)) {
         at_ = start;
         return false;
       }
@@ -241,7 +259,7 @@ class Parser {
   }
 
   // name = id
-  bool name(Ident& out) { return id(out, kInName); }
+  bool name(Ident& out, Expectation expected) { return id(out, kInName, expected); }
 
   // righthand = id righthand1 | basicname | d_alternatives
   bool righthand(Righthand& out) {
@@ -262,12 +280,14 @@ class Parser {
       out.kind = Righthand::alternatives;
       return true;
     }
-    return syntax_error(kInRighthand);
+    return syntax_error(kInRighthand, {Expect::alternative});
   }
 
   // righthand1 = "*" | "+"   (after the element name)
   bool righthand1(Ident element, Righthand& out) {
-    if (!accept(Kind::asterisk) && !accept(Kind::plus)) return syntax_error(kInRighthand1);
+    if (!accept(Kind::asterisk) && !accept(Kind::plus)) {
+      return syntax_error(kInRighthand1, {Expect::list_mark, before()});
+    }
     out.kind = Righthand::listdom;
     out.name = element;
     return true;
@@ -309,7 +329,7 @@ class Parser {
   // d_alternative = id d_alternative1
   bool d_alternative(Alternative& out) {
     Ident functor;
-    if (!id(functor, kInDAlternative)) return false;
+    if (!id(functor, kInDAlternative, {Expect::alternative})) return false;
     out.functor = functor.name;
     out.functor_offset = functor.offset;
     d_alternative1(out);
@@ -320,13 +340,15 @@ class Parser {
   void d_alternative1(Alternative& out) {
     const std::size_t start = at_;
     if (!accept(Kind::lpar)) return;
-    if (namelist(out.args, true) && expect(Kind::rpar)) {
+    const auto functor = static_cast<std::uint32_t>(start - 1);
+    if (namelist(out.args, true, {Expect::arg_name, functor}, {Expect::arg_name, functor}) &&
+        expect(Kind::rpar, {Expect::args_close, functor})) {
       out.is_cmp = true;
       return;
     }
     out.args = {};
     at_ = start + 1;
-    if (!expect(Kind::rpar)) at_ = start;
+    if (!expect(Kind::rpar, {Expect::args_close, functor})) at_ = start;
   }
 
   // preddefs = { preddef }   (also dbadefs, of dbadef = preddef)
@@ -342,7 +364,7 @@ class Parser {
     const std::size_t start = at_;
     p = {};
     p.mode = mode();
-    if (!expect_id(p.name)) {
+    if (!expect_id(p.name, {Expect::pred_decl})) {
       at_ = start;
       return false;
     }
@@ -363,13 +385,15 @@ class Parser {
     const std::size_t start = at_;
     g = {};
     g.mode = mode();
-    if (!expect_id(g.name)) {
+    if (!expect_id(g.name, {Expect::pred_decl})) {
       at_ = start;
       return false;
     }
     const std::size_t rest = at_;
     parmspec(g.parms);
-    if (expect(Kind::minus)) {
+    const Expectation minus{g.parms.has_parms ? Expect::minus_flows : Expect::minus_nullarg,
+                            static_cast<std::uint32_t>(rest - 1)};
+    if (expect(Kind::minus, minus)) {
       g.flowpatterns = flowpatterns();
     } else {
       at_ = rest;
@@ -392,10 +416,12 @@ class Parser {
   void parmspec(ParmSpec& out) {
     const std::size_t start = at_;
     if (accept(Kind::lpar)) {
-      const Names names = parmnames();
-      if (expect(Kind::rpar)) {
+      const auto predicate = static_cast<std::uint32_t>(start - 1);
+      const Names names = parmnames(predicate);
+      if (expect(Kind::rpar, {Expect::params_close, predicate})) {
         // An optional "," or "." after the list belongs to the declaration.
-        if (!expect(Kind::comma)) expect(Kind::period);
+        const Expectation separator{Expect::parms_sep, predicate};
+        if (!expect(Kind::comma, separator)) expect(Kind::period, separator);
         out.has_parms = true;
         out.names = names;
         return;
@@ -406,7 +432,9 @@ class Parser {
   }
 
   // parmnames = [ name [ "," parmnames ] ]
-  Names parmnames() { return ids_with_commas(kInName, true); }
+  Names parmnames(std::uint32_t predicate) {
+    return ids_with_commas(kInName, true, {Expect::param_name, predicate});
+  }
 
   // flowpatterns = [ flowpattern { [ "," ] flowpattern } [ "," ] ]   (a pattern without a
   // comma before it is tried only when the next token is "(")
@@ -422,10 +450,10 @@ class Parser {
 
   // flowpattern = "(" flows ")"
   bool flowpattern(FlowPattern& out) {
-    if (!next_is(Kind::lpar)) return syntax_error(kInFlowpattern);
+    if (!next_is(Kind::lpar)) return syntax_error(kInFlowpattern, {Expect::flowpattern});
     const std::size_t start = at_++;
     const Flows f = flows();
-    if (expect(Kind::rpar)) {
+    if (expect(Kind::rpar, {Expect::flow_close})) {
       out = {f, tok_[start].offset};
       return true;
     }
@@ -434,14 +462,14 @@ class Parser {
   }
 
   // flows = [ flowpat [ "," flows ] ]   (flowpat = id)
-  Flows flows() { return ids_with_commas(kInFlowpat, false); }
+  Flows flows() { return ids_with_commas(kInFlowpat, false, {Expect::flow}); }
 
   // Zero or more ids, each followed by a comma when another comes, a trailing comma allowed; an
   // id missing gives `message` as for syntax_error. `uses`: the ids name domains.
-  Names ids_with_commas(const SyntaxMessage& message, bool uses) {
+  Names ids_with_commas(const SyntaxMessage& message, bool uses, Expectation expected) {
     ListBuilder<Ident> names(names_);
     Ident n;
-    while (id(n, message)) {
+    while (id(n, message, expected)) {
       names.push(n);
       if (uses) used_as_domain(tok_[at_ - 1]);
       if (!accept(Kind::comma)) break;
@@ -454,7 +482,7 @@ class Parser {
     const std::size_t start = at_;
     out = {};
     if (!accept(Kind::language_)) return;
-    if (expect_id(out.name)) {
+    if (expect_id(out.name, {Expect::language_name})) {
       out.given = true;
       return;
     }
@@ -466,7 +494,7 @@ class Parser {
     const std::size_t start = at_;
     out = {};
     if (!accept(Kind::as_)) return;
-    if (const Token* t = expect(Kind::str)) {
+    if (const Token* t = expect(Kind::str, {Expect::ext_string})) {
       out.given = true;
       out.text = toks_.text(*t);
       out.offset = t->offset;

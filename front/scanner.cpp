@@ -236,6 +236,24 @@ void enter_keywords(Symbols& symbols) {
   }
 }
 
+std::string_view token_source(std::string_view text, const Token& t) {
+  const std::size_t from = t.offset;
+  if (from >= text.size()) return {};
+  std::size_t n = 1;
+  if (t.kind == Kind::str) {
+    n = t.length + 2;
+  } else if (identifier_byte(static_cast<unsigned char>(text[from])) && t.kind != Kind::nill) {
+    while (from + n < text.size() && identifier_byte(static_cast<unsigned char>(text[from + n]))) {
+      ++n;
+    }
+  }
+  return text.substr(from, n);
+}
+
+bool identifier_byte(unsigned char c) {
+  return identifier_char[c] != '\0';
+}
+
 ScanResult scan(const std::string& source, Symbols& symbols, Tokens& tokens) {
   // The text is read to its end, the NUL the string keeps after it (the caller has cut the file's
   // bytes at their first Ctrl-Z or NUL, see source_text).

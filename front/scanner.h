@@ -41,4 +41,11 @@ ScanResult scan(const std::string& text, Symbols& symbols, Tokens& tokens);
 // A temporary text would not outlive the tokens.
 ScanResult scan(std::string&& text, Symbols& symbols, Tokens& tokens) = delete;
 
+// The bytes of `text` that the token `t` of its scan was made from: an identifier's or keyword's
+// letters, digits and "_", a string with its quotes, the one character of any other token.
+std::string_view token_source(std::string_view text, const Token& t);
+
+// Whether byte `c` may stand in an identifier (a digit, a letter of code page 437, "_").
+bool identifier_byte(unsigned char c);
+
 }  // namespace declgen

@@ -19,6 +19,15 @@ constexpr std::array kTable{
                 "two C names of NAME.C that C does not take together"},
     WarningInfo{Warning::cxx_compat, "c++-compat", false,
                 "a C name of NAME.C that C++ rejects or reads otherwise"},
+    WarningInfo{Warning::language_typo, "language-typo", true,
+                "a predicate without arguments right after a flow pattern looks like a "
+                "misspelt 'language c'"},
+    WarningInfo{Warning::unknown_language, "unknown-language", true,
+                "a language other than c, pascal, asm and fortran, for which no prototype is "
+                "written"},
+    WarningInfo{Warning::functor_not_domain, "functor-not-domain", true,
+                "a right-hand side of one name is read as a functor, though the name is a "
+                "domain"},
 };
 
 static_assert(kTable.size() + 1 == static_cast<std::size_t>(Warning::count_),

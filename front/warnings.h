@@ -19,6 +19,9 @@ enum class Warning : std::uint8_t {
   c_name,
   c_name_clash,
   cxx_compat,
+  language_typo,
+  unknown_language,
+  functor_not_domain,
   count_
 };
 

@@ -15,4 +15,10 @@ namespace declgen {
 void check_declarations(const DeclSections& sections, const DomainUses& uses, const FactDb& db,
                         Diagnostics& out);
 
+// What the grammar accepts but the writer most likely did not mean: a misspelt "language c"
+// read as predicates, a language that gets no prototype, a right-hand side of one domain name
+// read as a functor. `text` is the source text; `last_token` the offset of its last token.
+void check_passed_over(const DeclSections& sections, const FactDb& db, std::string_view text,
+                       std::uint32_t last_token, Diagnostics& out);
+
 }  // namespace declgen

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "front/scanner.h"
 #include "tests/cat.h"
@@ -239,6 +240,30 @@ TEST(ErrorRecord, KeepsFirstEntryAtFurthestPosition) {
   EXPECT_EQ(r.message(), "f");
   EXPECT_EQ(r.pos(), -100);
   EXPECT_EQ(r.offset(), 65435);
+}
+
+// Beside the diagnostic's entry: what the steps that failed at its offset expected, in order,
+// from the first entry there on; and the first expectation that found no token left.
+TEST(ErrorRecord, KeepsTheExpectationsAtTheFurthestOffset) {
+  static constexpr SyntaxMessage m = same_message("m");
+  ErrorRecord r;
+  r.record_error(m, 4, {Expect::equal, 1});
+  r.record_at_end({Expect::params_close, 7});
+  r.record_error(m, 6, {Expect::domain_decl});
+  r.record_error(m, 5, {Expect::flow});
+  r.record_error(m, 6, {Expect::section});
+  r.record_at_end({Expect::flow_close});
+  std::vector<Expect> got;
+  for (const Expectation& e : r.expected()) got.push_back(e.what);
+  EXPECT_EQ(got, (std::vector<Expect>{Expect::domain_decl, Expect::section}));
+  EXPECT_EQ(r.at_end().what, Expect::params_close);
+  EXPECT_EQ(r.at_end().context, 7u);
+  // A bounded list: the first ones are kept.
+  for (int i = 0; i < 20; ++i) r.record_error(m, 6, {Expect::end});
+  EXPECT_EQ(r.expected().size(), ErrorRecord::kExpectations);
+  EXPECT_EQ(r.expected()[0].what, Expect::domain_decl);
+  r.clear();
+  EXPECT_EQ(r.at_end().what, Expect::none);
 }
 
 // The names read where a domain is named: the arguments, a list's element and the parameters,

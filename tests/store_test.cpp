@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/edits.h"
 #include "front/parser.h"
 #include "front/scanner.h"
 #include "gen/cident.h"
@@ -40,6 +41,37 @@ std::string join(const Seq& names) {
   std::string s;
   for (const auto n : names) s.append(s.empty() ? "" : " ").append(n);
   return s;
+}
+
+// The bounded distance of the suggestions: exact up to the limit, limit + 1 past it, and never
+// below the true distance for names whose byte sets differ.
+TEST(EditDistance, BoundedBySuggestionLimit) {
+  struct Case {
+    std::string_view a, b;
+    std::size_t limit, want;
+  };
+  const std::string long_name(251, 'a');
+  const Case cases[] = {
+      {"shape", "shape", 2, 0},
+      {"shap", "shape", 2, 1},
+      {"languag", "language", 2, 1},
+      {"lnaguage", "language", 2, 2},
+      {"integr", "integer", 2, 1},
+      {"cpp", "c", 2, 2},
+      {"abc", "xyz", 2, 3},
+      {"a", "abcd", 2, 3},
+      {"ab", "ba", 1, 2},
+      {"", "ab", 2, 2},
+      {long_name, long_name, 2, 3},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(edit_distance(c.a, c.b, c.limit), c.want) << c.a << " " << c.b;
+    EXPECT_EQ(edit_distance(c.b, c.a, c.limit), c.want) << c.b << " " << c.a;
+    if (c.want <= c.limit) {
+      EXPECT_TRUE(bins_within(byte_bins(c.a), byte_bins(c.b), c.limit));
+    }
+  }
+  EXPECT_FALSE(bins_within(byte_bins("abc"), byte_bins("xyz"), 2));
 }
 
 TEST(Assert, ReferenceAndReferredOrder) {

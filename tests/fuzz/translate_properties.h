@@ -5,6 +5,7 @@
 // flow-pattern verdict come from a small reading of the source text of its own.
 #pragma once
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <optional>
@@ -62,6 +63,7 @@ enum class K {
 struct Tok {
   K k;
   std::string text;
+  std::size_t at = 0;  // the byte offset of its first character
 };
 
 inline bool letter(unsigned char c) {
@@ -97,9 +99,10 @@ inline std::vector<Tok> tokens(std::string_view t) {
     } else if (c == '"') {
       const std::size_t close = t.find('"', i + 1);
       if (close == std::string_view::npos) return out;
-      out.push_back({K::str, std::string(t.substr(i + 1, close - i - 1))});
+      out.push_back({K::str, std::string(t.substr(i + 1, close - i - 1)), i});
       i = close + 1;
     } else if (letter(c) || c == '_') {
+      const std::size_t start = i;
       std::string w;
       while (i < t.size() && (letter(t[i]) || t[i] == '_' || (t[i] >= '0' && t[i] <= '9'))) {
         const char ch = t[i++];
@@ -124,7 +127,7 @@ inline std::vector<Tok> tokens(std::string_view t) {
         k = K::nondeterm;
       else if (w == "reference")
         k = K::other;
-      out.push_back({k, k == K::id ? w : std::string()});
+      out.push_back({k, k == K::id ? w : std::string(), start});
     } else {
       const K k = c == '('   ? K::lpar
                   : c == ')' ? K::rpar
@@ -132,7 +135,7 @@ inline std::vector<Tok> tokens(std::string_view t) {
                   : c == '.' ? K::period
                   : c == '-' ? K::minus
                              : K::other;
-      out.push_back({k, std::string()});
+      out.push_back({k, std::string(), i});
       ++i;
     }
   }
@@ -306,12 +309,21 @@ struct DiagnosticPlace {
   std::size_t offset = 0;
   std::string message;
   std::string fault;
+  std::string severity;    // "error", "warning" or "note"
+  std::size_t length = 0;  // of its three lines
 };
+
+inline DiagnosticPlace faulty(std::string fault) {
+  DiagnosticPlace p;
+  p.fault = std::move(fault);
+  return p;
+}
 
 inline DiagnosticPlace read_diagnostic(std::string_view text, std::string_view d) {
   DiagnosticPlace p;
+  const std::size_t whole = d.size();
   constexpr std::string_view kHead = "NAME.PRO:";
-  if (!starts_with(d, kHead)) return {0, "", "diagnostic does not begin with the path"};
+  if (!starts_with(d, kHead)) return faulty("diagnostic does not begin with the path");
   d.remove_prefix(kHead.size());
   unsigned long line = 0;
   unsigned long column = 0;
@@ -324,32 +336,35 @@ inline DiagnosticPlace read_diagnostic(std::string_view text, std::string_view d
     return true;
   };
   if (!number(line) || !number(column) || line == 0 || column == 0) {
-    return {0, "", "diagnostic: no LINE:COL"};
+    return faulty("diagnostic: no LINE:COL");
   }
-  if (!starts_with(d, " error: ")) return {0, "", "diagnostic: no ' error: '"};
-  d.remove_prefix(8);
+  for (const std::string_view severity : {"error", "warning", "note"}) {
+    if (starts_with(d, " " + std::string(severity) + ": ")) p.severity = severity;
+  }
+  if (p.severity.empty()) return faulty("diagnostic: no ' error: ', ' warning: ' or ' note: '");
+  d.remove_prefix(p.severity.size() + 3);
   const std::size_t eol = d.find('\n');
-  if (eol == std::string_view::npos) return {0, "", "diagnostic: no line end"};
+  if (eol == std::string_view::npos) return faulty("diagnostic: no line end");
   p.message = std::string(d.substr(0, eol));
   d.remove_prefix(eol + 1);
   // The line's start: after the (LINE - 1)th LF.
   std::size_t start = 0;
   for (unsigned long k = 1; k < line; ++k) {
     const std::size_t lf = text.find('\n', start);
-    if (lf == std::string_view::npos) return {0, "", "diagnostic: line past the end"};
+    if (lf == std::string_view::npos) return faulty("diagnostic: line past the end");
     start = lf + 1;
   }
   std::size_t end = text.find('\n', start);
   if (end == std::string_view::npos) end = text.size();
   p.offset = start + column - 1;
-  if (p.offset > end) return {0, "", "diagnostic: column past the end of its line"};
+  if (p.offset > end) return faulty("diagnostic: column past the end of its line");
   std::string_view source_line = text.substr(start, end - start);
   if (ends_with(source_line, "\r")) source_line.remove_suffix(1);  // also at the end of the text
   // A line longer than the window is shown as a part of it, whole bytes of the line between
   // "..." where it is cut, at most 120 columns in all; where that part begins follows from the
   // caret's column.
   const std::size_t shown_end = d.find('\n');
-  if (shown_end == std::string_view::npos) return {0, "", "diagnostic: no source line"};
+  if (shown_end == std::string_view::npos) return faulty("diagnostic: no source line");
   std::string_view shown = d.substr(0, shown_end);
   std::size_t from = 0;
   bool cut_before = false;
@@ -357,19 +372,19 @@ inline DiagnosticPlace read_diagnostic(std::string_view text, std::string_view d
     cut_before = starts_with(shown, "...");
     const bool cut_after = ends_with(shown, "...");
     if (shown.size() > 120 || (!cut_before && !cut_after)) {
-      return {0, "", "diagnostic: a long line not cut to the window"};
+      return faulty("diagnostic: a long line not cut to the window");
     }
     if (cut_before) shown.remove_prefix(3);
     if (cut_after) shown.remove_suffix(3);
     const std::size_t caret = d.find('^', shown_end);
     if (caret == std::string_view::npos || caret - shown_end - 1 < (cut_before ? 3u : 0u) ||
         p.offset - start + (cut_before ? 3 : 0) < caret - shown_end - 1) {
-      return {0, "", "diagnostic: caret line"};
+      return faulty("diagnostic: caret line");
     }
     from = p.offset - start - (caret - shown_end - 1 - (cut_before ? 3 : 0));
     if (source_line.substr(from, shown.size()) != shown || cut_before != (from > 0) ||
         cut_after != (from + shown.size() < source_line.size()) || shown.size() < 114) {
-      return {0, "", "diagnostic: the window is not a part of the line"};
+      return faulty("diagnostic: the window is not a part of the line");
     }
   }
   std::string expected_rest(d.substr(0, shown_end));
@@ -379,7 +394,8 @@ inline DiagnosticPlace read_diagnostic(std::string_view text, std::string_view d
     expected_rest += text[i] == '\t' ? '\t' : ' ';
   }
   expected_rest += "^\n";
-  if (d != expected_rest) p.fault = "diagnostic: source or caret line";
+  if (!starts_with(d, expected_rest)) p.fault = "diagnostic: source or caret line";
+  p.length = whole - (d.size() - expected_rest.size());
   return p;
 }
 
@@ -403,8 +419,8 @@ inline std::optional<std::string> token_at(std::string_view text, std::size_t of
   return w;
 }
 
-// Every warning and note points at a token and quotes its text first; the warnings stand in
-// source order, a note after a warning; `errors` errors (0 or 1) end the list.
+// Every warning and note points at a token and quotes its text (a warning first); the warnings
+// stand in source order, a note after a warning; `errors` errors (0 or 1) end the list.
 inline std::string check_warnings(std::string_view text, const Diagnostics& list,
                                   std::size_t errors) {
   std::size_t count = 0;
@@ -425,11 +441,64 @@ inline std::string check_warnings(std::string_view text, const Diagnostics& list
     }
     const std::optional<std::string> token = token_at(text, d.offset);
     if (!token) return "a warning or note that points at no name: " + d.message;
-    if (!starts_with(d.message, "'" + *token + "'")) {
-      return "a warning or note that does not quote its token first: " + d.message;
+    // A note may say something of it first ("did you mean 'shape'?"), but quotes it too.
+    const std::string quote = "'" + *token + "'";
+    if (d.severity == Severity::note ? d.message.find(quote) == std::string::npos
+                                     : !starts_with(d.message, quote)) {
+      return "a warning or note that does not quote its token (a warning first): " + d.message;
     }
   }
   if (count != errors) return "a wrong number of errors among the diagnostics";
+  return "";
+}
+
+// The diagnostics of a failed scan or parse read back one by one: the error first, then only
+// notes. The places are checked as read_diagnostic checks them.
+inline std::string read_error_and_notes(std::string_view text, std::string_view all,
+                                        std::vector<DiagnosticPlace>& out) {
+  while (!all.empty()) {
+    DiagnosticPlace d = read_diagnostic(text, all);
+    if (!d.fault.empty()) return d.fault;
+    if (d.severity != (out.empty() ? "error" : "note")) return "not an error followed by notes";
+    all.remove_prefix(d.length);
+    out.push_back(std::move(d));
+  }
+  return out.empty() ? "no diagnostic" : "";
+}
+
+// What a syntax error says: "expected ..., found F", where F is "end of file", "the byte 0xNN" of
+// a byte that is no printable ASCII at its place, or a quote of the text at its place. It and
+// its notes point at a token or at the end of the text.
+inline std::string check_syntax_diagnostics(std::string_view text,
+                                            const std::vector<DiagnosticPlace>& list) {
+  std::vector<std::size_t> starts;
+  for (const replica::Tok& t : replica::tokens(text)) starts.push_back(t.at);
+  for (const DiagnosticPlace& d : list) {
+    if (d.offset != text.size() &&
+        std::find(starts.begin(), starts.end(), d.offset) == starts.end()) {
+      return "syntax error: a diagnostic that points at no token: " + d.message;
+    }
+  }
+  const std::string& m = list[0].message;
+  const std::size_t at = m.rfind(", found ");
+  if (!starts_with(m, "expected ") || at == std::string::npos) {
+    return "syntax error: the diagnostic does not say what was expected and found: " + m;
+  }
+  const std::string found = m.substr(at + 8);
+  const std::size_t offset = list[0].offset;
+  if (found == "end of file") return "";
+  if (starts_with(found, "the byte 0x") && found.size() == 13) {
+    const auto c = static_cast<unsigned char>(text[offset]);
+    constexpr std::string_view kHex = "0123456789ABCDEF";
+    const bool same_byte = found[11] == kHex[c >> 4] && found[12] == kHex[c & 15];
+    if (!same_byte || (c >= 0x21 && c <= 0x7E)) return "syntax error: the byte found: " + m;
+    return "";
+  }
+  const bool quoted = found.size() >= 3 && ((found.front() == '\'' && found.back() == '\'') ||
+                                            (found.front() == '"' && found.back() == '"'));
+  if (!quoted || text.substr(offset, found.size() - 2) != found.substr(1, found.size() - 2)) {
+    return "syntax error: what was found is not the text at its place: " + m;
+  }
   return "";
 }
 
@@ -456,19 +525,25 @@ inline std::string check_translation(std::string_view bytes) {
     case Outcome::lexical_error: {
       if (r.screen != "\n--->SCAN") return "lexical error with more than \\n--->SCAN on screen";
       if (!r.c_text.empty()) return "lexical error with output";
-      if (r.diagnostics.size() != 1) return "lexical error: not exactly one diagnostic";
-      // The diagnostic points at the start of the construct its reason names.
-      const DiagnosticPlace d = read_diagnostic(text, r.diagnostic);
-      if (!d.fault.empty()) return "lexical error: " + d.fault;
+      // The error points at the start of the construct its reason names; a note, at a "/*".
+      std::vector<DiagnosticPlace> list;
+      if (const std::string f = read_error_and_notes(text, r.diagnostic, list); !f.empty()) {
+        return "lexical error: " + f;
+      }
+      if (list.size() != r.diagnostics.size()) return "lexical error: diagnostics not rendered";
+      for (std::size_t k = 1; k < list.size(); ++k) {
+        if (text.substr(list[k].offset, 2) != "/*") return "lexical error: a note not at a /*";
+      }
+      const DiagnosticPlace& d = list[0];
       const auto at = [&](std::size_t k) -> unsigned char { return k < text.size() ? text[k] : 0; };
       const unsigned char c = at(d.offset);
       bool fits = false;
-      if (d.message == "identifier longer than 250 characters") {
+      if (starts_with(d.message, "identifier longer than 250 characters")) {
         fits = replica::letter(c) || c == '_';
-      } else if (d.message == "string longer than 64 characters" ||
-                 d.message == "string not closed on its line") {
+      } else if (starts_with(d.message, "string longer than 64 characters") ||
+                 starts_with(d.message, "string left open")) {
         fits = c == '"';
-      } else if (d.message == "comment not closed") {
+      } else if (starts_with(d.message, "comment left open")) {
         fits = c == '/' && at(d.offset + 1) == '*';
       } else {
         return "lexical error: unknown reason '" + d.message + "'";
@@ -478,7 +553,9 @@ inline std::string check_translation(std::string_view bytes) {
     }
     case Outcome::syntax_error: {
       if (!r.c_text.empty()) return "syntax error with output";
-      if (r.diagnostics.size() != 1) return "syntax error: not exactly one diagnostic";
+      if (r.diagnostics.empty() || r.diagnostics.error() != &r.diagnostics[0]) {
+        return "syntax error: the diagnostics are not one error and its notes";
+      }
       if (!starts_with(r.screen, "\n--->SCAN\n--->PARSE\n")) return "syntax error: phase lines";
       if (!ends_with(r.screen,
                      "\nUse GOTO POSITION in prolog system to locate place\n"
@@ -507,23 +584,23 @@ inline std::string check_translation(std::string_view bytes) {
       if (text.size() < 32768 && (pos < 1 || static_cast<std::size_t>(pos) > text.size())) {
         return "syntax error: position outside the text";
       }
-      // Below 32,768 bytes the diagnostic points at the byte the screen's position names, with
-      // the screen's message ("string expected" where the screen shows the empty text of a
-      // string). Further on, the screen's entry may lie before the diagnostic's, never after it.
-      const DiagnosticPlace d = read_diagnostic(text, r.diagnostic);
-      if (!d.fault.empty()) return "syntax error: " + d.fault;
+      // Below 32,768 bytes the error points at the byte the screen's position names. Further on,
+      // the screen's entry may lie before the diagnostic's, never after it.
+      std::vector<DiagnosticPlace> list;
+      if (const std::string f = read_error_and_notes(text, r.diagnostic, list); !f.empty()) {
+        return "syntax error: " + f;
+      }
+      if (list.size() != r.diagnostics.size()) return "syntax error: diagnostics not rendered";
+      const DiagnosticPlace& d = list[0];
       const auto screen_offset = static_cast<std::uint16_t>(pos - 1);
       if (text.size() < 32768) {
         if (d.offset != screen_offset) {
           return "syntax error: the diagnostic's line and column are not the screen's position";
         }
-        if (d.message != (message == " expected" ? std::string_view("string expected") : message)) {
-          return "syntax error: the diagnostic's message is not the screen's";
-        }
       } else if (d.offset < screen_offset) {
         return "syntax error: the diagnostic lies before the screen's entry";
       }
-      return "";
+      return check_syntax_diagnostics(text, list);
     }
     case Outcome::bad_flow_pattern: {
       const Expected e = expected_from_text(text);

@@ -128,7 +128,7 @@ case $FAKE in
   syntax)
     printf '\n--->SCAN\n--->PARSE\nSyntax error in d_alternative\nAt position: 27 in source\n'
     printf 'Use GOTO POSITION in prolog system to locate place\n>> Parsing aborted\n'
-    printf '%s.PRO:3:6: error: Syntax error in d_alternative\n e = (\n     ^\n' "$1" >&2
+    printf "%s.PRO:3:6: error: expected a domain or a functor after '=', found '('\n e = (\n     ^\n" "$1" >&2
     exit 1 ;;
   lexical)
     printf '\n--->SCAN'
@@ -167,7 +167,7 @@ esac
 
   # case | declgen | source | WARNINGS_AS_ERRORS | outcome (made, or the closing line's reason) |
   # the lines expected at the start of a line of the output ("" for none, "-" not checked)
-  set(e "${abs}:3:6: error: Syntax error in d_alternative\n e = (\n     ^\n")
+  set(e "${abs}:3:6: error: expected a domain or a functor after '=', found '('\n e = (\n     ^\n")
   set(w "${abs}:3:3: warning: 'colour' declared twice\n  colour = red\n  ^\n${abs}:2:3: note: 'colour' first declared here\n  colour = red\n  ^\n")
   set(we "${abs}:3:3: error: 'colour' declared twice [-Werror=duplicate-domain]\n  colour = red\n  ^\n${abs}:2:3: note: 'colour' first declared here\n  colour = red\n  ^\n")
   set(cases

@@ -577,8 +577,9 @@ TEST_F(KeyWait, Prompt) {
   ASSERT_TRUE(term.read_until(">> Parsing aborted", 5000)) << term.screen();
   ASSERT_TRUE(term.next_state(5000));
   EXPECT_EQ(term.screen().find(kPrompt), std::string::npos) << term.screen();
-  EXPECT_EQ(robust::read_file(dir / "err.txt"),
-            "BAD.PRO:3:6: error: Syntax error in d_alternative\n e = (\n     ^\n");
+  EXPECT_EQ(
+      robust::read_file(dir / "err.txt"),
+      "BAD.PRO:3:6: error: expected a domain or a functor after '=', found '('\n e = (\n     ^\n");
 }
 
 // Ctrl-Z, and SIGTSTP, SIGTTIN and SIGTTOU sent with kill: the terminal is restored before the

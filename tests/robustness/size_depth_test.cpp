@@ -361,7 +361,9 @@ TEST_F(Driver, ASyntaxErrorAtTheLastByteOfTheLargestFile) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, syntax_screen("Syntax error in righthand1", -17));
   // The line and column count from the true offset, 65,518.
-  EXPECT_EQ(r.err, "POS.PRO:65499:1: error: Syntax error in righthand1\n[\n^\n");
+  EXPECT_EQ(r.err,
+            "POS.PRO:65499:1: error: expected a domain declaration or a section keyword, found "
+            "'['\n[\n^\n");
   EXPECT_EQ(robust::list_dir(dir.path()), std::set<std::string>{"POS.PRO"});
 }
 
@@ -372,8 +374,17 @@ TEST_F(Driver, AnOpenCommentNested10000DeepEndsWithStatus1) {
   ASSERT_TRUE(r.started) << r.why_not;
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "\n--->SCAN");
-  // The line of 40,000 bytes is shown as its first 117 and "...".
-  EXPECT_EQ(r.err, "DEEP.PRO:1:1: error: comment not closed\n" + text.substr(0, 117) + "...\n^\n");
+  // The comments nested in it are closed: only the outermost is left open, and the note points
+  // at the first comment nested in it. The line of 40,000 bytes is shown as its first 117 and
+  // "...".
+  const std::string shown = text.substr(0, 117) + "...\n";
+  EXPECT_EQ(r.err,
+            "DEEP.PRO:1:1: error: comment left open: no '*/' closes it before the end of the "
+            "file\n" +
+                shown +
+                "^\nDEEP.PRO:1:3: note: comments nest: this '/*' opens a comment inside the "
+                "other, and the first '*/' after it closes only the inner one\n" +
+                shown + "  ^\n");
   EXPECT_EQ(robust::list_dir(dir.path()), std::set<std::string>{"DEEP.PRO"});
 }
 
