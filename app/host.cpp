@@ -198,24 +198,18 @@ std::optional<std::string> read_file(const std::string& path, std::size_t limit,
 
 namespace {
 
-// Writes straight to a file descriptor; remembers the first error.
+// Writes straight to the file (which compares the text with the old file as it goes); remembers
+// the first error.
 class FileSink final : public TextSink {
  public:
-  explicit FileSink(int fd) : fd_(fd) {}
+  explicit FileSink(ReplacingFile& file) : file_(file) {}
   void write(std::string_view text) override {
-    while (!text.empty() && error_ == 0) {
-      const ssize_t n = ::write(fd_, text.data(), text.size());
-      if (n < 0) {
-        if (errno != EINTR) error_ = errno;
-        continue;
-      }
-      text.remove_prefix(static_cast<std::size_t>(n));
-    }
+    if (error_ == 0) error_ = file_.write(text);
   }
   int error() const { return error_; }
 
  private:
-  int fd_;
+  ReplacingFile& file_;
   int error_ = 0;
 };
 
@@ -229,7 +223,7 @@ std::optional<std::string> write_file_replacing(const std::string& path,
                                                 const std::function<void(TextSink&)>& produce) {
   ReplacingFile file(path);
   if (file.fd() < 0) return std::string(std::strerror(errno));
-  FileSink sink(file.fd());
+  FileSink sink(file);
   produce(sink);
   int err = sink.error();
   if (err == 0) err = file.commit();

@@ -5,12 +5,15 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 
 #include <unistd.h>
 
+#include "app/check.h"
 #include "app/host.h"
 #include "app/options.h"
+#include "app/sarif_output.h"
 #include "app/translate.h"
 #include "front/errors.h"
 #include "host/streams.h"
@@ -27,7 +30,15 @@ void show(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
+// -fdiagnostics-format=sarif-*: the log that takes the place of the text diagnostics and of the
+// "declgen: ..." lines; null while they are text.
+SarifLog* sarif = nullptr;
+
 int fail(const std::string& message) {
+  if (sarif != nullptr) {
+    sarif->notify(message);
+    return kStatusCouldNotWork;
+  }
   std::fflush(stdout);
   std::fprintf(stderr, "declgen: %s\n", message.c_str());
   return kStatusCouldNotWork;
@@ -67,6 +78,7 @@ class Run {
   explicit Run(const Options& options) : options_(options) {}
 
   int translate(const std::string& name, bool last);
+  int translate_name(const std::string& name, bool last);
   bool wait_pending() const { return wait_pending_; }
   // Whether the screen report so far ends with a line break (or is empty).
   bool at_line_start() const { return at_line_start_; }
@@ -75,6 +87,8 @@ class Run {
   const Options& options_;
   bool wait_pending_ = false;
   bool at_line_start_ = true;
+  SarifLog* file_log_ = nullptr;  // sarif-file: the log of the name being translated
+  std::string sarif_path_;        // and where it goes, once the input is found
 
   void screen(std::string_view text) {
     if (options_.quiet || text.empty()) return;
@@ -84,6 +98,16 @@ class Run {
 };
 
 int Run::translate(const std::string& name, bool last) {
+  if (options_.format != Options::Format::sarif_file) return translate_name(name, last);
+  SarifLog log;
+  file_log_ = &log;
+  sarif_path_.clear();
+  const int status = translate_name(name, last);
+  file_log_ = sarif = nullptr;
+  return sarif_path_.empty() ? status : write_sarif_file(sarif_path_, log, status);
+}
+
+int Run::translate_name(const std::string& name, bool last) {
   const std::string arg = host::argument_text(name);
   const std::string in_name = host::with_extension(arg, ".PRO");
   const std::string out_name = host::with_extension(arg, ".C");
@@ -103,10 +127,10 @@ int Run::translate(const std::string& name, bool last) {
     // On a terminal the line on standard error goes below the screen text, which ends without a
     // line break.
     if (!options_.quiet && isatty(STDERR_FILENO)) std::fputc('\n', stderr);
-    if (arg.empty()) {
+    if (arg.empty() && sarif == nullptr) {
       std::fputs(kUsage, stderr);
     } else {
-      std::fprintf(stderr, "declgen: %s: %s\n", in_name.c_str(), std::strerror(in.error));
+      fail(arg.empty() ? "no name given" : in_name + ": " + std::strerror(in.error));
     }
     return status;
   }
@@ -116,16 +140,23 @@ int Run::translate(const std::string& name, bool last) {
     return fail(in_name + ": " + *err);
   }
   if (too_large) return fail(in_name + ": too large (65520 bytes or more)");
+  if (file_log_ != nullptr) {
+    sarif = file_log_;
+    sarif_path_ = in.path + ".sarif";
+  }
 
   Translation t;
   const Outcome outcome = t.prepare(std::move(bytes), options_.translate);
   screen(t.screen());
+  if (sarif != nullptr) {
+    sarif->add(source_path(in.path), t, outcome, options_.diagnostics_limit ? kRepeatLimit : 0);
+  }
   int status = kStatusWritten;
   // Standard error: the warnings, then the error that ended the translation, if one did. What
   // cannot be said there fails the run as a screen that cannot be written does: status 2, and no
   // NAME.C.
   const auto diagnostics = [&] {
-    if (t.diagnostics().empty()) return true;
+    if (t.diagnostics().empty() || sarif != nullptr) return true;
     if (!flush_screen(status)) return false;
     const std::size_t limit = options_.diagnostics_limit ? kRepeatLimit : 0;
     if (!report(t.diagnostic(source_path(in.path), limit))) status = kStatusCouldNotWork;
@@ -160,6 +191,7 @@ int Run::translate(const std::string& name, bool last) {
   if (!diagnostics() || status != kStatusWritten || !flush_screen(status)) return status;
   const host::Found out = host::output_path(out_name);
   if (out.error != 0) return fail(out.path + ": " + std::strerror(out.error));
+  if (options_.check) return check_output(out.path, out_name, t);
   const std::string& out_path = out.path;
   if (auto err = host::write_file_replacing(out_path, [&](TextSink& sink) { t.generate(sink); })) {
     return fail("cannot write " + out_name + ": " + *err);
@@ -184,9 +216,11 @@ int run(int argc, char** argv) {
     show("declgen " DECLGEN_VERSION "\n");
     return kStatusWritten;
   }
-  if (options.check || options.format != Options::Format::text) {
-    return fail("--check and -fdiagnostics-format are not in this build yet");
-  }
+  // (Made only when asked for: its rules are built when it is.)
+  std::optional<SarifLog> command_log;
+  if (options.format == Options::Format::sarif_stderr) sarif = &command_log.emplace();
+  // With --check standard output carries the diffs only: no screen report, no key wait.
+  if (options.check) options.quiet = true;
   // No name is the empty name, which is not found.
   if (options.names.empty()) options.names.emplace_back();
 
@@ -202,6 +236,10 @@ int run(int argc, char** argv) {
     flush_screen(status);
     host::wait_for_key(kKeyPrompt);
   }
+  if (command_log && sarif == &*command_log) {
+    if (!write_sarif_stderr(*command_log, status)) status = kStatusCouldNotWork;
+    sarif = nullptr;
+  }
   return status;
 }
 
@@ -214,6 +252,7 @@ int main(int argc, char** argv) {
   try {
     status = run(argc, argv);
   } catch (const std::bad_alloc&) {
+    sarif = nullptr;  // (its log is gone with the stack): the plain line
     status = fail("out of memory");
   }
   // Whatever the outcome, a screen that could not be written makes it a failure; a NAME.C

@@ -79,7 +79,13 @@ if(TARGET dotline)
   configure_file(${CMAKE_CURRENT_LIST_DIR}/dotline.pc.in ${PROJECT_BINARY_DIR}/dotline.pc @ONLY)
   configure_file(${CMAKE_CURRENT_LIST_DIR}/dotline-png.pc.in ${PROJECT_BINARY_DIR}/dotline-png.pc
                  @ONLY)
+  # The archives by path: -ldotline would take the shared library where both are installed, and
+  # pkg-config's --static only adds the private libraries.
+  foreach(pc dotline-static dotline-png-static)
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/${pc}.pc.in ${PROJECT_BINARY_DIR}/${pc}.pc @ONLY)
+  endforeach()
   install(FILES ${PROJECT_BINARY_DIR}/dotline.pc ${PROJECT_BINARY_DIR}/dotline-png.pc
+                ${PROJECT_BINARY_DIR}/dotline-static.pc ${PROJECT_BINARY_DIR}/dotline-png-static.pc
           DESTINATION ${dotline_pc_dir})
 endif()
 
@@ -93,7 +99,6 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/declgenConfigVersion.cmak
 install(FILES ${PROJECT_BINARY_DIR}/declgenConfig.cmake
               ${PROJECT_BINARY_DIR}/declgenConfigVersion.cmake
               ${CMAKE_CURRENT_LIST_DIR}/declgen-functions.cmake
-              ${CMAKE_CURRENT_LIST_DIR}/declgen-run.cmake
               ${CMAKE_CURRENT_LIST_DIR}/declgen-run.sh
         DESTINATION ${DECLGEN_INSTALL_CMAKEDIR})
 

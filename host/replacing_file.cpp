@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace declgen::host {
 namespace {
@@ -254,6 +255,7 @@ void ReplacingFile::open_in_place() {
 }
 
 ReplacingFile::~ReplacingFile() {
+  if (old_.fd >= 0) close(old_.fd);
   if (stream_ != nullptr) {
     std::fclose(stream_);
   } else if (fd_ >= 0) {
@@ -292,11 +294,108 @@ int ReplacingFile::commit() {
   }
   fd_ = -1;
   if (err != 0 || in_place_) return err;
+  if (old_.tracked ? old_.same && old_.written == old_.size : same_as_old()) {
+    // The old file stays as it is, inode and times: nothing that depends on it is out of date.
+    const EverySignalHeld held;
+    unlink(temp_.c_str());
+    temp_path = nullptr;
+    recorded_ = false;
+    unchanged_ = true;
+    return 0;
+  }
   const EverySignalHeld held;
   if (rename(temp_.c_str(), path_.c_str()) != 0) return errno;
   temp_path = nullptr;
   recorded_ = false;
   return 0;
+}
+
+namespace {
+
+// Reads `n` bytes (fewer only at the end of the file); -1 on an error.
+ssize_t read_full(int fd, char* to, std::size_t n) {
+  std::size_t got = 0;
+  while (got < n) {
+    const ssize_t r = read(fd, to + got, n - got);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return -1;
+    if (r == 0) break;
+    got += static_cast<std::size_t>(r);
+  }
+  return static_cast<ssize_t>(got);
+}
+
+}  // namespace
+
+int ReplacingFile::write(std::string_view bytes) {
+  if (fd_ < 0) return EBADF;
+  compare_with_old(bytes);
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return 0;
+}
+
+void ReplacingFile::compare_with_old(std::string_view bytes) {
+  if (!old_.tracked) {
+    old_.tracked = true;
+    // Only a regular file at the path itself (a symbolic link is replaced, whatever it names).
+    struct stat st;
+    old_.same = !in_place_ && lstat(path_.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    if (old_.same) {
+      old_.fd = open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+      old_.same = old_.fd >= 0 && fstat(old_.fd, &st) == 0 && S_ISREG(st.st_mode);
+      old_.size = st.st_size;
+    }
+  }
+  if (old_.same) {
+    // Past the old file's end, or a byte that differs: no more reading.
+    const auto n = static_cast<off_t>(bytes.size());
+    old_.same = old_.written + n <= old_.size;
+    if (old_.same && n > 0) {
+      old_.buffer.resize(bytes.size());
+      old_.same = read_full(old_.fd, old_.buffer.data(), bytes.size()) == n &&
+                  std::memcmp(old_.buffer.data(), bytes.data(), bytes.size()) == 0;
+    }
+  }
+  old_.written += static_cast<off_t>(bytes.size());
+  if (!old_.same && old_.fd >= 0) {
+    close(old_.fd);
+    old_.fd = -1;
+    old_.buffer = std::string();
+  }
+}
+
+// For a file written through fd() or stream(): the new file read back beside the old one.
+bool ReplacingFile::same_as_old() const {
+  // Only a regular file at the path itself (a symbolic link is replaced, whatever it names) of
+  // the new file's size is read, and only as far as the first difference.
+  struct stat st;
+  if (lstat(path_.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  const int fresh = open(temp_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fresh < 0) return false;
+  struct stat fresh_st;
+  const int old = fstat(fresh, &fresh_st) == 0 && fresh_st.st_size == st.st_size
+                      ? open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)
+                      : -1;
+  bool same =
+      old >= 0 && fstat(old, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == fresh_st.st_size;
+  char a[16384], b[16384];
+  for (off_t left = fresh_st.st_size; same && left > 0;) {
+    const std::size_t n =
+        left < static_cast<off_t>(sizeof a) ? static_cast<std::size_t>(left) : sizeof a;
+    same = read_full(fresh, a, n) == static_cast<ssize_t>(n) &&
+           read_full(old, b, n) == static_cast<ssize_t>(n) && std::memcmp(a, b, n) == 0;
+    left -= static_cast<off_t>(n);
+  }
+  if (old >= 0) close(old);
+  close(fresh);
+  return same;
 }
 
 }  // namespace declgen::host

@@ -4,8 +4,11 @@
 
 #include <signal.h>
 
+#include <sys/types.h>
+
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace declgen::host {
 
@@ -64,8 +67,19 @@ class ReplacingFile {
   int fd() const { return fd_; }
   // The file as a stdio stream, made on the first call; null when it cannot be, errno tells why.
   std::FILE* stream();
+  // Writes `bytes` to the file and compares them on the way with the old file at `path`, so that
+  // commit() need not read anything back; returns 0 or an errno value. A file written through
+  // write() alone is compared this way; one written through fd() or stream() is compared at
+  // commit() by reading the new file back. Do not mix the two.
+  int write(std::string_view bytes);
   // Closes the file (flushing the stream) and renames it over `path`; returns 0 or an errno value.
+  // Where `path` is a regular file with exactly the new bytes already, it is left as it is (same
+  // inode, same times) and the new file removed instead. The old file is read once, at most the
+  // new file's size of it, and no further than the first difference (one of another size is not
+  // read at all).
   int commit();
+  // After a commit() that returned 0: whether the old file had the bytes and was kept.
+  bool unchanged() const { return unchanged_; }
 
  private:
   std::string path_, temp_;
@@ -73,6 +87,18 @@ class ReplacingFile {
   std::FILE* stream_ = nullptr;
   bool recorded_ = false;
   bool in_place_ = false;  // a FIFO or a device, written where it is
+  bool unchanged_ = false;
+  // What write() found of the old file: open while its bytes match those written so far.
+  struct Old {
+    bool tracked = false;  // write() has been called
+    bool same = true;
+    int fd = -1;
+    off_t size = 0, written = 0;
+    std::string buffer;
+  } old_;
+
+  void compare_with_old(std::string_view bytes);
+  bool same_as_old() const;
 
   void open_in_place();
 };

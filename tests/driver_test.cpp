@@ -18,6 +18,7 @@
 #include <string>
 
 #include "app/host.h"
+#include "host/replacing_file.h"
 
 namespace {
 
@@ -187,6 +188,92 @@ TEST(Driver, OutputReplacesWhatIsThere) {
   EXPECT_EQ(dir.read("TARGET"), "old b\n");
   EXPECT_EQ(dir.files(),
             (std::vector<std::string>{"A.C", "A.PRO", "B.C", "B.PRO", "KEPT", "TARGET"}));
+}
+
+// A NAME.C that already has the bytes is left as it is: same inode, same times, the same screen.
+// One that differs in a byte, or is a byte longer or shorter, is replaced; a symbolic link to a
+// file with the bytes is replaced by the file, as always.
+TEST(Driver, UnchangedOutputIsLeftAlone) {
+  TempDir dir;
+  const std::string source =
+      "global domains\n  a = f(integer)\nglobal predicates\n  p(a) - (i) language c\n";
+  dir.write("A.PRO", source);
+  const auto run = [&] {
+    const pid_t pid = start_declgen(dir.path(), "a");
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  ASSERT_EQ(run(), 0);
+  const std::string bytes = dir.read("A.C");
+  const fs::path c = dir.path() / "A.C";
+  const auto stat_of = [](const fs::path& p) {
+    struct stat st {};
+    lstat(p.c_str(), &st);
+    return st;
+  };
+  // An old time, so that a rewrite could not keep it by chance.
+  const struct timespec old_times[2] = {{1000000000, 0}, {1000000000, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, c.c_str(), old_times, 0), 0);
+  const struct stat before = stat_of(c);
+  dir.write("A.PRO", "/* a comment */\n" + source);
+  ASSERT_EQ(run(), 0);
+  const struct stat after = stat_of(c);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_mtim.tv_sec, 1000000000);
+  EXPECT_EQ(dir.read("A.C"), bytes);
+  EXPECT_EQ(dir.files(), (std::vector<std::string>{"A.C", "A.PRO"}));
+
+  for (const std::string& old :
+       {bytes.substr(0, bytes.size() - 1), bytes + "\n", "X" + bytes.substr(1)}) {
+    dir.write("A.C", old);
+    ASSERT_EQ(utimensat(AT_FDCWD, c.c_str(), old_times, 0), 0);
+    const ino_t ino = stat_of(c).st_ino;
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(dir.read("A.C"), bytes);
+    EXPECT_NE(stat_of(c).st_ino, ino);
+    EXPECT_NE(stat_of(c).st_mtim.tv_sec, 1000000000);
+  }
+  fs::rename(c, dir.path() / "SAME");
+  ASSERT_EQ(symlink("SAME", c.c_str()), 0);
+  ASSERT_EQ(run(), 0);
+  EXPECT_TRUE(S_ISREG(stat_of(c).st_mode));
+  EXPECT_EQ(dir.read("A.C"), bytes);
+}
+
+// The comparison itself, by both ways of writing: write(), compared on the way, and stream(),
+// compared by reading the new file back at commit().
+TEST(Driver, ReplacingFileKeepsAnUnchangedFile) {
+  TempDir dir;
+  const std::string bytes(70000, 'x');  // more than one piece of each reading
+  const fs::path path = dir.path() / "F";
+  const auto ino = [&] {
+    struct stat st {};
+    lstat(path.c_str(), &st);
+    return st.st_ino;
+  };
+  for (const bool through_stream : {false, true}) {
+    for (const std::string& now :
+         {bytes, bytes.substr(0, 69999) + "y", bytes + "x", bytes.substr(1)}) {
+      dir.write("F", now);
+      const ino_t before = ino();
+      declgen::host::ReplacingFile file(path.string());
+      ASSERT_GE(file.fd(), 0);
+      if (through_stream) {
+        ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file.stream()), bytes.size());
+      } else {
+        // In pieces, as the generator hands them on.
+        for (std::size_t at = 0; at < bytes.size(); at += 30000) {
+          ASSERT_EQ(file.write(std::string_view(bytes).substr(at, 30000)), 0);
+        }
+      }
+      ASSERT_EQ(file.commit(), 0);
+      EXPECT_EQ(file.unchanged(), now == bytes) << through_stream << " " << now.size();
+      EXPECT_EQ(ino() == before, now == bytes);
+      EXPECT_EQ(dir.read("F"), bytes);
+      EXPECT_EQ(dir.files(), std::vector<std::string>{"F"});
+    }
+  }
 }
 
 // A source whose size is not known beforehand (here a pipe) is read to its end all the same.

@@ -8,6 +8,7 @@
  * path):
  *     cc -std=c99 $(pkg-config --cflags dotline-png) corners.c \
  *         $(pkg-config --libs dotline-png) -o corners
+ * (dotline-png-static in place of dotline-png links the archives: no loader path needed)
  * or with CMake through find_package(declgen): see CMakeLists.txt beside this file. */
 #include <stdio.h>
 #include <string.h>

@@ -9,7 +9,7 @@
 #   line, a caret line) and ends with declgen's exit statuses, and with the real declgen: the
 #   diagnostics under the source's absolute path at the start of a line, one closing line that
 #   names the source, no line of CMake's own, warnings that fail the step only under
-#   WARNINGS_AS_ERRORS, and no stale NAME.C after a failure.
+#   WARNINGS_AS_ERRORS (-Werror), and neither a stale NAME.C nor a stale NAME.h after a failure.
 cmake_policy(VERSION 3.25)
 foreach(var DECLGEN STEP WORK MODE)
   if(NOT DEFINED ${var})
@@ -31,10 +31,13 @@ macro(check what)
   endif()
 endmacro()
 
-# The step as the custom command of declgen_generate runs it.
+# The step as the custom command of declgen_generate runs it (WARNINGS_AS_ERRORS is -Werror).
 macro(step_command var tool input name werror)
-  set(${var} COMMAND /bin/sh "${STEP}" "${CMAKE_COMMAND}" "${tool}" "${input}" "${out}" "${name}"
-                     step-test ${werror})
+  set(${var} COMMAND /bin/sh "${STEP}" "${tool}" "${input}" "${out}" "${name}" step-test
+                     "${out}/.stamp-${name}")
+  if(${werror})
+    list(APPEND ${var} -Werror)
+  endif()
 endmacro()
 
 function(staging_left var)
@@ -113,7 +116,14 @@ if(MODE STREQUAL "concurrent")
 elseif(MODE STREQUAL "diagnostics")
   # A stand-in for declgen: the screen and standard error of declgen's outcomes, with its exit
   # statuses (0 NAME.C written, 1 an error in the source, 2 declgen could not work).
+  # The name is the last argument; -Werror before it makes a warning an error, as declgen does.
   file(WRITE "${WORK}/fake-declgen" [=[#!/bin/sh
+werror=no
+for arg do
+  [ "$arg" = -Werror ] && werror=yes
+  name=$arg
+done
+set -- "$name"
 case $FAKE in
   syntax)
     printf '\n--->SCAN\n--->PARSE\nSyntax error in d_alternative\nAt position: 27 in source\n'
@@ -132,6 +142,12 @@ case $FAKE in
     printf '\n--->SCAN\n--->PARSE\n--->ASSERT\n--->GEN C TYPES\n%s.C Generated' "$1"
     exit 0 ;;
   warning|clean)
+    if [ "$FAKE" = warning ] && [ $werror = yes ]; then
+      printf '\n--->SCAN\n--->PARSE\n--->ASSERT'
+      printf "%s.PRO:3:3: error: 'colour' declared twice [-Werror=duplicate-domain]\n  colour = red\n  ^\n" "$1" >&2
+      printf "%s.PRO:2:3: note: 'colour' first declared here\n  colour = red\n  ^\n" "$1" >&2
+      exit 1
+    fi
     printf '\n--->SCAN\n--->PARSE\n--->ASSERT\n--->GEN C TYPES\n%s.C Generated' "$1"
     printf '/* generated */\n' >"$1.C"
     if [ "$FAKE" = warning ]; then
@@ -153,6 +169,7 @@ esac
   # the lines expected at the start of a line of the output ("" for none, "-" not checked)
   set(e "${abs}:3:6: error: expected a domain or a functor after '=', found '('\n e = (\n     ^\n")
   set(w "${abs}:3:3: warning: 'colour' declared twice\n  colour = red\n  ^\n${abs}:2:3: note: 'colour' first declared here\n  colour = red\n  ^\n")
+  set(we "${abs}:3:3: error: 'colour' declared twice [-Werror=duplicate-domain]\n  colour = red\n  ^\n${abs}:2:3: note: 'colour' first declared here\n  colour = red\n  ^\n")
   set(cases
     "syntax|${fake}|${abs}|OFF|the source has an error|${e}"
     "lexical|${fake}|${abs}|OFF|the source has an error|${abs}:2:3: error: comment not closed\n\t /* open\n\t ^\n"
@@ -160,12 +177,12 @@ esac
     "nofile|${fake}|${abs}|OFF|declgen wrote no BROKEN.C|--->SCAN\n"
     "clean|${fake}|${abs}|ON|made|"
     "warning|${fake}|${abs}|OFF|made|${w}"
-    "warning|${fake}|${abs}|ON|declgen warned, and the warnings are errors (WARNINGS_AS_ERRORS)|${w}"
+    "warning|${fake}|${abs}|ON|declgen warned, and the warnings are errors (WARNINGS_AS_ERRORS)|${we}"
     "real|${DECLGEN}|${abs}|OFF|-|${e}")
   set(t "${WORK}/src/twice.pro")
   list(APPEND cases
     "real warning|${DECLGEN}|${t}|OFF|made|${t}:3:3: warning: "
-    "real warning|${DECLGEN}|${t}|ON|declgen warned, and the warnings are errors (WARNINGS_AS_ERRORS)|${t}:3:3: warning: ")
+    "real warning|${DECLGEN}|${t}|ON|declgen warned, and the warnings are errors (WARNINGS_AS_ERRORS)|${t}:3:3: error: ")
   foreach(c IN LISTS cases)
     string(REPLACE "|" ";" parts "${c}")
     list(GET parts 0 kind)
@@ -176,6 +193,7 @@ esac
     list(GET parts 5 lines)
     set(kind "${kind} (WARNINGS_AS_ERRORS ${werror})")
     file(WRITE "${out}/BROKEN.C" "/* stale */\n")
+    file(WRITE "${out}/BROKEN.h" "/* stale */\n")
     string(REGEX REPLACE " .*" "" fake_kind "${kind}")
     set(ENV{FAKE} ${fake_kind})
     step_command(step "${tool}" "${source}" BROKEN ${werror})
@@ -207,6 +225,7 @@ esac
     else()
       check("${kind}: the step succeeded" NOT rc EQUAL 0)
       check("${kind}: the stale BROKEN.C stays" NOT EXISTS "${out}/BROKEN.C")
+      check("${kind}: the stale BROKEN.h stays" NOT EXISTS "${out}/BROKEN.h")
       # The closing line: the source and why, once, as the last line.
       set(closing "${source}: error: BROKEN.C not made: ")
       if(NOT outcome STREQUAL "-")

@@ -1,0 +1,307 @@
+#include "app/sarif.h"
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "front/diagnostic.h"
+#include "front/warnings.h"
+
+namespace declgen {
+namespace {
+
+using nlohmann::ordered_json;
+
+// Unicode of the code page 437 bytes 0x80-0xFF.
+constexpr std::array<std::uint16_t, 128> kCp437High = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF,
+    0x00EE, 0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
+    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA,
+    0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557,
+    0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559,
+    0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
+    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4,
+    0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
+    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
+};
+
+// The errors, each a rule of its own beside the warnings'.
+struct ErrorRule {
+  std::string_view id;
+  std::string_view help;
+};
+constexpr ErrorRule kErrorRules[] = {
+    {"syntax-error", "the declarations do not follow the grammar"},
+    {"identifier-too-long", "an identifier longer than 250 characters"},
+    {"string-too-long", "a string longer than 64 characters"},
+    {"string-not-closed", "a string not closed on its line"},
+    {"comment-not-closed", "a block comment not closed"},
+    {"flow-pattern-mismatch", "a flow pattern that does not give one flow per parameter"},
+};
+
+std::string_view error_rule(const Translation& t, Outcome outcome) {
+  if (outcome == Outcome::lexical_error) {
+    switch (t.scan_result().error) {
+      case LexError::identifier_too_long:
+        return "identifier-too-long";
+      case LexError::string_too_long:
+        return "string-too-long";
+      case LexError::string_not_closed:
+        return "string-not-closed";
+      case LexError::comment_not_closed:
+      case LexError::none:
+        return "comment-not-closed";
+    }
+  }
+  if (outcome == Outcome::bad_flow_pattern) return "flow-pattern-mismatch";
+  return "syntax-error";
+}
+
+bool is_name_byte(unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// The bytes of the token that starts at `offset`, within its line: a name or a number, a string
+// to its closing quote, "/*" or ":-", else one byte; none at the end of the text or of a line.
+std::size_t token_length(std::string_view text, std::size_t offset) {
+  if (offset >= text.size()) return 0;
+  const auto c = static_cast<unsigned char>(text[offset]);
+  std::size_t end = offset + 1;
+  if (c == '\n' || c == '\r') return 0;
+  if (is_name_byte(c)) {
+    while (end < text.size() && is_name_byte(static_cast<unsigned char>(text[end]))) ++end;
+  } else if (c == '"') {
+    while (end < text.size() && text[end] != '"' && text[end] != '\n' && text[end] != '\r') ++end;
+    if (end < text.size() && text[end] == '"') ++end;
+  } else if ((c == '/' && text.substr(offset, 2) == "/*") ||
+             (c == ':' && text.substr(offset, 2) == ":-")) {
+    end = offset + 2;
+  }
+  return end - offset;
+}
+
+}  // namespace
+
+std::string utf8_of_cp437(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (const char ch : bytes) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x80) {
+      out += ch;
+      continue;
+    }
+    const std::uint16_t u = kCp437High[c - 0x80];
+    if (u < 0x800) {
+      out += static_cast<char>(0xC0 | (u >> 6));
+    } else {
+      out += static_cast<char>(0xE0 | (u >> 12));
+      out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+    }
+    out += static_cast<char>(0x80 | (u & 0x3F));
+  }
+  return out;
+}
+
+std::string uri_of_path(std::string_view path) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (const char ch : path) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (is_name_byte(c) || c == '-' || c == '.' || c == '~' || c == '/') {
+      out += ch;
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+struct SarifLog::State {
+  ordered_json rules = ordered_json::array();
+  std::vector<std::string> rule_ids;
+  std::vector<std::string> artifacts;  // the paths, as opened
+  ordered_json results = ordered_json::array();
+  ordered_json notifications = ordered_json::array();
+
+  std::size_t rule_index(std::string_view id) const {
+    for (std::size_t i = 0; i < rule_ids.size(); ++i) {
+      if (rule_ids[i] == id) return i;
+    }
+    return 0;
+  }
+  std::size_t artifact_index(std::string_view path) {
+    for (std::size_t i = 0; i < artifacts.size(); ++i) {
+      if (artifacts[i] == path) return i;
+    }
+    artifacts.emplace_back(path);
+    return artifacts.size() - 1;
+  }
+};
+
+namespace {
+
+// An artifact location: a relative path under %SRCROOT%, the directory declgen ran in; an
+// absolute one as a file URI.
+ordered_json artifact_location(std::string_view path, std::size_t index) {
+  ordered_json location;
+  if (!path.empty() && path.front() == '/') {
+    location["uri"] = "file://" + uri_of_path(path);
+  } else {
+    location["uri"] = uri_of_path(path);
+    location["uriBaseId"] = "%SRCROOT%";
+  }
+  location["index"] = index;
+  return location;
+}
+
+ordered_json physical_location(std::string_view path, std::size_t index, std::string_view text,
+                               std::uint32_t offset) {
+  const LineColumn at = line_column(text, offset);
+  const std::size_t length = token_length(text, offset);
+  ordered_json region;
+  region["startLine"] = at.line;
+  region["startColumn"] = at.column;
+  region["endLine"] = at.line;
+  region["endColumn"] = at.column + length;
+  ordered_json physical;
+  physical["artifactLocation"] = artifact_location(path, index);
+  physical["region"] = region;
+  return physical;
+}
+
+ordered_json message(std::string_view text) {
+  ordered_json m;
+  m["text"] = utf8_of_cp437(text);
+  return m;
+}
+
+}  // namespace
+
+SarifLog::SarifLog() : state_(std::make_unique<State>()) {
+  for (const WarningInfo& w : warning_table()) {
+    ordered_json rule;
+    rule["id"] = w.name;
+    rule["shortDescription"] = message(w.help);
+    rule["defaultConfiguration"] = {{"enabled", w.on_by_default}, {"level", "warning"}};
+    state_->rules.push_back(rule);
+    state_->rule_ids.emplace_back(w.name);
+  }
+  for (const ErrorRule& e : kErrorRules) {
+    ordered_json rule;
+    rule["id"] = e.id;
+    rule["shortDescription"] = message(e.help);
+    rule["defaultConfiguration"] = {{"level", "error"}};
+    state_->rules.push_back(rule);
+    state_->rule_ids.emplace_back(e.id);
+  }
+}
+
+SarifLog::~SarifLog() = default;
+
+void SarifLog::add(std::string_view path, const Translation& t, Outcome outcome,
+                   std::size_t repeat_limit) {
+  const std::size_t artifact = state_->artifact_index(path);
+  const std::string_view text = t.text();
+  const Diagnostics& list = t.diagnostics();
+  const Repeats repeats = limit_repeats(list, repeat_limit);
+  std::size_t next_summary = 0;
+  ordered_json* result = nullptr;
+  // A note belongs to the result before it.
+  const auto note = [&](std::uint32_t offset, std::string_view text_of_note) {
+    if (result == nullptr) return;
+    ordered_json related;
+    related["id"] = (*result)["relatedLocations"].size();
+    related["physicalLocation"] = physical_location(path, artifact, text, offset);
+    related["message"] = message(text_of_note);
+    (*result)["relatedLocations"].push_back(related);
+  };
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (!repeats.shown(i)) continue;
+    const Diagnostic& d = list[i];
+    if (d.severity == Severity::note) {
+      note(d.offset, d.message);
+    } else {
+      const std::string id(d.warning != Warning::none ? info(d.warning).name
+                                                      : error_rule(t, outcome));
+      ordered_json r;
+      r["ruleId"] = id;
+      r["ruleIndex"] = state_->rule_index(id);
+      r["level"] = d.severity == Severity::error ? "error" : "warning";
+      r["message"] = message(d.message);
+      r["locations"] = ordered_json::array(
+          {{{"physicalLocation", physical_location(path, artifact, text, d.offset)}}});
+      r["relatedLocations"] = ordered_json::array();
+      state_->results.push_back(std::move(r));
+      result = &state_->results.back();
+    }
+    // The last one shown of a warning about one subject, with its notes: the rest summed up.
+    if (next_summary < repeats.summaries.size() && repeats.summaries[next_summary].after == i) {
+      const Repeats::Summary& summary = repeats.summaries[next_summary++];
+      const Diagnostic& first = list[summary.first];
+      note(first.offset, Repeats::note(summary.more, first.subject));
+      if (result != nullptr) (*result)["properties"]["repeatsNotShown"] = summary.more;
+    }
+  }
+  // No empty lists.
+  for (ordered_json& r : state_->results) {
+    if (r.contains("relatedLocations") && r["relatedLocations"].empty()) {
+      r.erase("relatedLocations");
+    }
+  }
+}
+
+void SarifLog::notify(std::string_view text) {
+  ordered_json n;
+  n["level"] = "error";
+  n["message"] = message(text);
+  state_->notifications.push_back(n);
+}
+
+std::string SarifLog::text(int exit_code, std::string_view directory) const {
+  ordered_json driver;
+  driver["name"] = "declgen";
+  driver["version"] = DECLGEN_VERSION;
+  driver["semanticVersion"] = DECLGEN_VERSION;
+  // (The manual page: the tool has no site of its own.)
+  driver["informationUri"] = "man:declgen(1)";
+  driver["rules"] = state_->rules;
+  ordered_json invocation;
+  invocation["executionSuccessful"] = state_->notifications.empty();
+  invocation["exitCode"] = exit_code;
+  if (!state_->notifications.empty()) {
+    invocation["toolExecutionNotifications"] = state_->notifications;
+  }
+  ordered_json artifacts = ordered_json::array();
+  for (const std::string& path : state_->artifacts) {
+    ordered_json artifact;
+    ordered_json location = artifact_location(path, 0);
+    location.erase("index");
+    artifact["location"] = location;
+    // Each byte is one character of code page 437: a column counts bytes.
+    artifact["encoding"] = "IBM437";
+    artifacts.push_back(artifact);
+  }
+  ordered_json run;
+  run["tool"] = {{"driver", driver}};
+  run["invocations"] = ordered_json::array({invocation});
+  std::string root = "file://" + uri_of_path(directory);
+  if (root.back() != '/') root += '/';
+  run["originalUriBaseIds"] = {{"%SRCROOT%", {{"uri", root}}}};
+  run["artifacts"] = artifacts;
+  run["results"] = state_->results;
+  run["columnKind"] = "unicodeCodePoints";
+  ordered_json log;
+  log["$schema"] = "https://json.schemastore.org/sarif-2.1.0.json";
+  log["version"] = "2.1.0";
+  log["runs"] = ordered_json::array({run});
+  return log.dump(2) + "\n";
+}
+
+}  // namespace declgen
