@@ -38,9 +38,6 @@ class SarifLog {
   std::unique_ptr<State> state_;
 };
 
-// Code page 437 bytes as UTF-8 (0x00-0x7F as they are).
-std::string utf8_of_cp437(std::string_view bytes);
-
 // `path` as a URI reference: unreserved bytes and "/" as they are, every other byte as %XX.
 std::string uri_of_path(std::string_view path);
 

@@ -9,7 +9,7 @@ namespace declgen::lsp {
 namespace {
 
 // Bytes 128-255.
-constexpr std::array<char16_t, 128> kHigh = {
+constexpr std::array<char16_t, 128> kCp437High = {
     0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,  //
     0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,  //
     0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,  //
@@ -37,8 +37,8 @@ struct Reverse {
 // put in place of the ones the table has: beta for sharp s (E1), Greek mu for the micro sign (E6).
 constexpr auto kReverse = [] {
   std::array<Reverse, 130> r{};
-  for (std::size_t i = 0; i < kHigh.size(); ++i) {
-    r[i] = {kHigh[i], static_cast<unsigned char>(128 + i)};
+  for (std::size_t i = 0; i < kCp437High.size(); ++i) {
+    r[i] = {kCp437High[i], static_cast<unsigned char>(128 + i)};
   }
   r[128] = {0x03B2, 0xE1};
   r[129] = {0x03BC, 0xE6};
@@ -108,35 +108,6 @@ Encoded encode_cp437(std::string_view utf8) {
     }
   }
   return e;
-}
-
-char32_t cp437_char(unsigned char byte) {
-  return byte < 0x80 ? byte : kHigh[byte - 0x80];
-}
-
-void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-std::string to_utf8(std::string_view cp437) {
-  std::string out;
-  out.reserve(cp437.size());
-  for (const char ch : cp437) append_utf8(out, cp437_char(static_cast<unsigned char>(ch)));
-  return out;
 }
 
 }  // namespace declgen::lsp

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/cp437.h"
+
 namespace declgen::lsp {
 
 // A character of the editor's text that code page 437 does not have: where it stands in the
@@ -30,13 +32,8 @@ struct Encoded {
 // U+FFFD) in code page 437.
 Encoded encode_cp437(std::string_view utf8);
 
-// The Unicode character of a code page 437 byte. 0-127 are ASCII, control characters included.
-char32_t cp437_char(unsigned char byte);
-
-// The bytes `cp437` in UTF-8.
-std::string to_utf8(std::string_view cp437);
-
-// Appends the UTF-8 form of `c`.
-void append_utf8(std::string& out, char32_t c);
+using declgen::append_utf8;
+using declgen::cp437_char;
+using declgen::to_utf8;
 
 }  // namespace declgen::lsp
