@@ -47,27 +47,10 @@ std::string_view error_rule(const Translation& t, Outcome outcome) {
   return "syntax-error";
 }
 
-bool is_name_byte(unsigned char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
-// The bytes of the token that starts at `offset`, within its line: a name or a number, a string
-// to its closing quote, "/*" or ":-", else one byte; none at the end of the text or of a line.
-std::size_t token_length(std::string_view text, std::size_t offset) {
-  if (offset >= text.size()) return 0;
-  const auto c = static_cast<unsigned char>(text[offset]);
-  std::size_t end = offset + 1;
-  if (c == '\n' || c == '\r') return 0;
-  if (is_name_byte(c)) {
-    while (end < text.size() && is_name_byte(static_cast<unsigned char>(text[end]))) ++end;
-  } else if (c == '"') {
-    while (end < text.size() && text[end] != '"' && text[end] != '\n' && text[end] != '\r') ++end;
-    if (end < text.size() && text[end] == '"') ++end;
-  } else if ((c == '/' && text.substr(offset, 2) == "/*") ||
-             (c == ':' && text.substr(offset, 2) == ":-")) {
-    end = offset + 2;
-  }
-  return end - offset;
+// The bytes a URI takes as they are (RFC 3986's unreserved ones, and the path's "/").
+bool unreserved(unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+         c == '-' || c == '.' || c == '~' || c == '/';
 }
 
 }  // namespace
@@ -77,7 +60,7 @@ std::string uri_of_path(std::string_view path) {
   std::string out;
   for (const char ch : path) {
     const auto c = static_cast<unsigned char>(ch);
-    if (is_name_byte(c) || c == '-' || c == '.' || c == '~' || c == '/') {
+    if (unreserved(c)) {
       out += ch;
     } else {
       out += '%';
@@ -126,10 +109,10 @@ ordered_json artifact_location(std::string_view path, std::size_t index) {
   return location;
 }
 
-ordered_json physical_location(std::string_view path, std::size_t index, std::string_view text,
+ordered_json physical_location(std::string_view path, std::size_t index, const Translation& t,
                                std::uint32_t offset) {
-  const LineColumn at = line_column(text, offset);
-  const std::size_t length = token_length(text, offset);
+  const LineColumn at = line_column(t.text(), offset);
+  const std::size_t length = t.token_length(offset);
   ordered_json region;
   region["startLine"] = at.line;
   region["startColumn"] = at.column;
@@ -173,7 +156,6 @@ SarifLog::~SarifLog() = default;
 void SarifLog::add(std::string_view path, const Translation& t, Outcome outcome,
                    std::size_t repeat_limit) {
   const std::size_t artifact = state_->artifact_index(path);
-  const std::string_view text = t.text();
   const Diagnostics& list = t.diagnostics();
   const Repeats repeats = limit_repeats(list, repeat_limit);
   std::size_t next_summary = 0;
@@ -183,7 +165,7 @@ void SarifLog::add(std::string_view path, const Translation& t, Outcome outcome,
     if (result == nullptr) return;
     ordered_json related;
     related["id"] = (*result)["relatedLocations"].size();
-    related["physicalLocation"] = physical_location(path, artifact, text, offset);
+    related["physicalLocation"] = physical_location(path, artifact, t, offset);
     related["message"] = message(text_of_note);
     (*result)["relatedLocations"].push_back(related);
   };
@@ -201,7 +183,7 @@ void SarifLog::add(std::string_view path, const Translation& t, Outcome outcome,
       r["level"] = d.severity == Severity::error ? "error" : "warning";
       r["message"] = message(d.message);
       r["locations"] = ordered_json::array(
-          {{{"physicalLocation", physical_location(path, artifact, text, d.offset)}}});
+          {{{"physicalLocation", physical_location(path, artifact, t, d.offset)}}});
       r["relatedLocations"] = ordered_json::array();
       state_->results.push_back(std::move(r));
       result = &state_->results.back();

@@ -1,8 +1,10 @@
 #include "app/translate.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
+#include "base/ascii.h"
 #include "front/diagnostic.h"
 #include "front/errors.h"
 #include "front/parser.h"
@@ -68,6 +70,41 @@ const Tokens& Translation::tokens() const {
 
 const DeclSections* Translation::tree() const {
   return state_ != nullptr && state_->tree ? &*state_->tree : nullptr;
+}
+
+std::uint32_t Translation::token_length(std::uint32_t offset) const {
+  const Tokens& tokens = this->tokens();
+  const Token* it = std::lower_bound(tokens.begin(), tokens.end(), offset,
+                                     [](const Token& t, std::uint32_t o) { return t.offset < o; });
+  if (it != tokens.end() && it->offset == offset) {
+    switch (it->kind) {
+      case Kind::id:
+        return static_cast<std::uint32_t>(tokens.name(*it).size());
+      case Kind::str:
+        return it->length + 2u;
+      case Kind::nill:
+        return 1;
+      default:
+        return static_cast<std::uint32_t>(token_text(it->kind).size());
+    }
+  }
+  // No token starts there: the construct of a lexical error. A name, a string or a comment
+  // reaches to the end of its line at most.
+  const std::string_view text = this->text();
+  if (offset >= text.size()) return 0;
+  const std::size_t line_end = std::min(text.find_first_of("\r\n", offset), text.size());
+  const char first = text[offset];
+  if (first == '"') return static_cast<std::uint32_t>(line_end - offset);
+  if (first == '/') return 2;
+  std::size_t end = offset;
+  while (end < line_end) {
+    const auto c = static_cast<unsigned char>(text[end]);
+    if (!(c >= 0x80 || c == '_' || (c >= '0' && c <= '9') ||
+          (to_lower(c) >= 'a' && to_lower(c) <= 'z')))
+      break;
+    ++end;
+  }
+  return std::max<std::uint32_t>(1, static_cast<std::uint32_t>(end - offset));
 }
 
 std::string Translation::diagnostic(std::string_view path, std::size_t repeat_limit) const {

@@ -80,6 +80,9 @@ class Translation {
   // as long as this translation. The tokens of the scan (after a lexical error those before it),
   // empty before a prepare; the tree, after a parse that succeeded, else null.
   const Tokens& tokens() const;
+  // The bytes of what a diagnostic at `offset` points at: the token that starts there, or for a
+  // lexical error the construct it names, within its line; 0 at the end of the text.
+  std::uint32_t token_length(std::uint32_t offset) const;
   const DeclSections* tree() const;
 
  private:

@@ -185,38 +185,7 @@ std::string Document::utf8(std::uint32_t from, std::uint32_t to) const {
 }
 
 std::uint32_t Document::token_length(std::uint32_t offset) const {
-  const Tokens& tokens = translation_->tokens();
-  const Token* it = std::lower_bound(tokens.begin(), tokens.end(), offset,
-                                     [](const Token& t, std::uint32_t o) { return t.offset < o; });
-  if (it != tokens.end() && it->offset == offset) {
-    switch (it->kind) {
-      case Kind::id:
-        return static_cast<std::uint32_t>(tokens.name(*it).size());
-      case Kind::str:
-        return it->length + 2u;
-      case Kind::nill:
-        return 1;
-      default:
-        return static_cast<std::uint32_t>(token_text(it->kind).size());
-    }
-  }
-  // No token starts there: the construct of a lexical error. A name, a string or a comment
-  // reaches to the end of its line at most.
-  const std::string& text = map_.bytes();
-  if (offset >= text.size()) return 0;
-  const std::size_t line_end = std::min(text.find_first_of("\r\n", offset), text.size());
-  const char first = text[offset];
-  if (first == '"') return static_cast<std::uint32_t>(line_end - offset);
-  if (first == '/') return 2;
-  std::size_t end = offset;
-  while (end < line_end) {
-    const auto c = static_cast<unsigned char>(text[end]);
-    if (!(c >= 0x80 || c == '_' || (c >= '0' && c <= '9') ||
-          (to_lower(c) >= 'a' && to_lower(c) <= 'z')))
-      break;
-    ++end;
-  }
-  return std::max<std::uint32_t>(1, static_cast<std::uint32_t>(end - offset));
+  return translation_->token_length(offset);
 }
 
 void Document::analyse() {
