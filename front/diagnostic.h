@@ -96,6 +96,14 @@ class Diagnostics {
   bool dropping_ = false;
 };
 
+// `text` in single quotes, as a message quotes a name or a token.
+inline std::string quoted(std::string_view text) {
+  std::string q = "'";
+  q += text;
+  q += '\'';
+  return q;
+}
+
 struct LineColumn {
   std::uint32_t line;
   std::uint32_t column;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/edits.h"
+#include "front/diagnostic.h"
 #include "front/scanner.h"
 
 namespace declgen {
@@ -45,13 +46,6 @@ void report_syntax_error(const ErrorRecord& record, std::string& screen) {
 
 namespace declgen {
 namespace {
-
-std::string quoted(std::string_view text) {
-  std::string q = "'";
-  q += text;
-  q += '\'';
-  return q;
-}
 
 std::string hex_byte(unsigned char c) {
   constexpr std::string_view kDigits = "0123456789ABCDEF";

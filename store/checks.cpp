@@ -5,17 +5,11 @@
 #include <vector>
 
 #include "base/edits.h"
+#include "front/diagnostic.h"
 #include "front/standard.h"
 
 namespace declgen {
 namespace {
-
-std::string quoted(std::string_view text) {
-  std::string q = "'";
-  q += text;
-  q += '\'';
-  return q;
-}
 
 // Every name that stands for a domain where a declaration uses it.
 template <typename F>
