@@ -225,9 +225,9 @@ class Checker {
   void proper(const CEntry& e) {
     if (e.from_source() && !clean(e)) improper(e);
   }
-  // The rules, for a name that clean() does not pass. Apart from proper(), so that the test of
-  // the many clean names costs no frame for the texts of the messages.
-  [[gnu::noinline]] void improper(const CEntry& e) {
+  // The rules for a name that clean() does not pass, apart from proper(): the test of the many
+  // clean names then needs none of the strings of the messages.
+  void improper(const CEntry& e) {
     const std::string t = c_text(e);
     const CWord word = c_word(t, key_of(e).hash);
     const bool identifier = !t.empty() && !(t[0] >= '0' && t[0] <= '9') && identifier_chars(t);
