@@ -81,10 +81,8 @@ class Checker {
         words_(&arena),
         bits_(&arena),
         warned_(&arena) {
-    symbols_.reserve(symbols_.size() + static_cast<std::size_t>(std::count_if(
-                                           all_.begin(), all_.end(), [](const CEntry& e) {
-                                             return e.form != CForm::plain;
-                                           })));
+    // Each text made of parts enters at most one name.
+    symbols_.reserve(symbols_.size() + model.made_texts());
     keys_ = static_cast<Key*>(arena.allocate_bytes(all_.size() * sizeof(Key), alignof(Key)));
     for (std::size_t i = 0; i < all_.size(); ++i) {
       const Name k = key(all_[i]);
