@@ -78,7 +78,6 @@ class Checker {
         out_(out),
         all_(model.entries()),
         last_(&arena),
-        words_(&arena),
         bits_(&arena),
         warned_(&arena) {
     // Each text made of parts enters at most one name.
@@ -89,7 +88,6 @@ class Checker {
       keys_[i] = {k.id(), k.hash()};
     }
     last_.resize(symbols_.size());
-    words_.resize(symbols_.size());
     bits_.resize(symbols_.size());
   }
 
@@ -306,6 +304,8 @@ class Checker {
     kCapital = 8,      // "_" and a capital letter
     kLetter = 16,      // "_" and a letter
     kUnderscore = 32,  // is "_"
+    kWordKnown = 64,   // the lookup of kWord made, see clean()
+    kWord = 128,       // one of the words of gen/cwords.h
   };
   std::uint8_t bits(Name n) {
     std::uint8_t& b = bits_[n.id()];
@@ -337,10 +337,13 @@ class Checker {
       case CForm::plain:
         if ((b & kCapital) != 0 || (e.kind == CKind::function && e.base == "main")) return false;
         {
-          // By key number: 0 not yet looked up, 1 no word, 2 a word.
-          std::uint8_t& w = words_[key_of(e).id];
-          if (w == 0) w = c_word(e.base.text(), e.base.hash()) == CWord::none ? 1 : 2;
-          return w == 1;
+          // Whether the name is a word, looked up the first time it is asked.
+          std::uint8_t& w = bits_[e.base.id()];
+          if ((w & kWordKnown) == 0) {
+            w |= kWordKnown;
+            if (c_word(e.base.text(), e.base.hash()) != CWord::none) w |= kWord;
+          }
+          return (w & kWord) == 0;
         }
       case CForm::upper:
         // No word is in upper case but the macros of NAME.C, which the checks of the macros see.
@@ -570,7 +573,6 @@ class Checker {
   std::span<const CEntry> all_;
   Key* keys_ = nullptr;                    // by entry index
   std::pmr::vector<Last> last_;            // by key number
-  std::pmr::vector<std::uint8_t> words_;   // by key number, see clean()
   std::pmr::vector<std::uint8_t> bits_;    // by name number, see bits()
   std::pmr::vector<std::uint8_t> warned_;  // by offset: 1 a C warning given, 2 a C++ one
   bool cxx_ = false;
