@@ -1,8 +1,8 @@
 #include "gen/checks.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
-#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
@@ -15,6 +15,18 @@ namespace {
 
 constexpr bool ident_char(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+// ident_char by byte.
+constexpr std::array<bool, 256> kIdentChar = [] {
+  std::array<bool, 256> t{};
+  for (int c = 0; c < 256; ++c) t[static_cast<std::size_t>(c)] = ident_char(static_cast<char>(c));
+  return t;
+}();
+constexpr bool identifier_chars(std::string_view t) {
+  for (const char c : t) {
+    if (!kIdentChar[static_cast<unsigned char>(c)]) return false;
+  }
+  return true;
 }
 
 // The name spaces of C: the macros, the ordinary identifiers of file scope, the structure tags,
@@ -66,17 +78,16 @@ class Checker {
         out_(out),
         all_(model.entries()),
         last_(&arena),
-        words_(&arena),
         bits_(&arena),
         warned_(&arena) {
-    symbols_.reserve(symbols_.size() + all_.size());
+    // Each text made of parts enters at most one name.
+    symbols_.reserve(symbols_.size() + model.made_texts());
     keys_ = static_cast<Key*>(arena.allocate_bytes(all_.size() * sizeof(Key), alignof(Key)));
     for (std::size_t i = 0; i < all_.size(); ++i) {
       const Name k = key(all_[i]);
       keys_[i] = {k.id(), k.hash()};
     }
     last_.resize(symbols_.size());
-    words_.resize(symbols_.size());
     bits_.resize(symbols_.size());
   }
 
@@ -84,7 +95,7 @@ class Checker {
     cxx_ = out_.enabled(Warning::cxx_compat);
     for (const CDecl& d : model_.decls()) {
       const std::span<const CEntry> e = model_.entries_of(d);
-      for (const CEntry& x : e) name(x);
+      for (std::size_t i = d.first; i < d.first + d.count; ++i) name(i);
       switch (d.form) {
         case CDecl::union_form:
           empty_members(e);
@@ -113,30 +124,33 @@ class Checker {
   };
   Key key_of(const CEntry& e) const { return keys_[index(e)]; }
 
-  // The name of an entry's text, so that names of one text have one key. Its hash continues that
-  // of its first part, a source name.
+  // The name of an entry's text, so that names of one text have one key. Its hash is made as the
+  // text is, continuing that of its first part, a source name, where the text begins with it.
   Name key(const CEntry& e) {
-    const std::string_view base = e.base.text();
     if (e.form == CForm::plain) return e.base;
-    // Made in place: names are at most 250 bytes (the scanner's limit), a text of two and a
-    // suffix fits; a longer one, were there one, in a string.
-    char buffer[600];
-    std::string longer;
-    char* const text = base.size() + e.second.size() + 16 <= sizeof buffer
-                           ? buffer
-                           : (longer.resize(base.size() + e.second.size() + 16), longer.data());
-    if (e.form == CForm::upper) {
-      copy_upper(base, text);
-      return symbols_.intern(std::string_view(text, base.size()));
-    }
-    std::memcpy(text, base.data(), base.size());
-    std::size_t size = base.size();
-    std::uint32_t h = e.base.hash();
+    const std::string_view base = e.base.text();
+    // Made in place: names are at most 250 bytes (the scanner's limit), so that a text of two
+    // and a suffix fits.
+    char text[600];
+    if (base.size() + e.second.size() + 16 > sizeof text) return long_key(e);
+    std::uint32_t h = kHashStart;
+    std::size_t size = 0;
     const auto add = [&](std::string_view t) {
-      for (const char c : t) h = hash_step(h, c);
-      std::memcpy(text + size, t.data(), t.size());
-      size += t.size();
+      for (const char c : t) {
+        h = hash_step(h, c);
+        text[size++] = c;
+      }
     };
+    if (e.form == CForm::upper) {
+      for (const char c : base) {
+        const char u = to_upper(c);
+        h = hash_step(h, u);
+        text[size++] = u;
+      }
+      return symbols_.intern(std::string_view(text, size), h);
+    }
+    for (const char c : base) text[size++] = c;
+    h = e.base.hash();
     char digits[8];
     const auto number = [&] {
       add("_");
@@ -164,17 +178,17 @@ class Checker {
     }
     return symbols_.intern(std::string_view(text, size), h);
   }
+  // The same for a text too long for the buffer, were there one.
+  Name long_key(const CEntry& e) { return symbols_.intern(c_text(e)); }
 
   // The last entry of `key` in a space, if any.
   struct Last {
-    std::uint32_t in[4] = {0, 0, 0, 0};  // entry index + 1
+    std::uint32_t in[4];  // entry index + 1, 0 for none
   };
   const CEntry* last(std::uint32_t key, Space s) const {
     const std::uint32_t i = last_[key].in[static_cast<int>(s)];
     return i == 0 ? nullptr : &all_[i - 1];
   }
-  // The last entry of `e`'s text in a space.
-  const CEntry* find(const CEntry& e, Space s) const { return last(key_of(e).id, s); }
 
   // One warning a token: the first thing found wrong with it.
   bool warn(Warning w, const CEntry& at, std::string message) {
@@ -205,11 +219,14 @@ class Checker {
 
   // The rules every C name made from a source name must keep, by its text alone.
   void proper(const CEntry& e) {
-    if (!e.from_source() || clean(e)) return;
+    if (e.from_source() && !clean(e)) improper(e);
+  }
+  // The rules for a name that clean() does not pass, apart from proper(): the test of the many
+  // clean names then needs none of the strings of the messages.
+  void improper(const CEntry& e) {
     const std::string t = c_text(e);
-    const CWord word = c_word(t);
-    const bool identifier =
-        !t.empty() && !(t[0] >= '0' && t[0] <= '9') && std::all_of(t.begin(), t.end(), ident_char);
+    const CWord word = c_word(t, key_of(e).hash);
+    const bool identifier = !t.empty() && !(t[0] >= '0' && t[0] <= '9') && identifier_chars(t);
     if (!identifier) {
       warn(Warning::c_name, e,
            gives(e) + ", which is no C identifier (letters, digits and '_' only, no digit first)");
@@ -287,14 +304,15 @@ class Checker {
     kCapital = 8,      // "_" and a capital letter
     kLetter = 16,      // "_" and a letter
     kUnderscore = 32,  // is "_"
+    kWordKnown = 64,   // the lookup of kWord made, see clean()
+    kWord = 128,       // one of the words of gen/cwords.h
   };
   std::uint8_t bits(Name n) {
     std::uint8_t& b = bits_[n.id()];
     if (b != 0) return b;
     const std::string_view t = n.text();
     b = kKnown;
-    if (!t.empty() && !(t[0] >= '0' && t[0] <= '9') &&
-        std::all_of(t.begin(), t.end(), ident_char)) {
+    if (!t.empty() && !(t[0] >= '0' && t[0] <= '9') && identifier_chars(t)) {
       b |= kIdentifier;
     }
     if (t.starts_with("__")) b |= kUnderscores;
@@ -319,10 +337,13 @@ class Checker {
       case CForm::plain:
         if ((b & kCapital) != 0 || (e.kind == CKind::function && e.base == "main")) return false;
         {
-          // By key number: 0 not yet looked up, 1 no word, 2 a word.
-          std::uint8_t& w = words_[key_of(e).id];
-          if (w == 0) w = c_word(e.base.text()) == CWord::none ? 1 : 2;
-          return w == 1;
+          // Whether the name is a word, looked up the first time it is asked.
+          std::uint8_t& w = bits_[e.base.id()];
+          if ((w & kWordKnown) == 0) {
+            w |= kWordKnown;
+            if (c_word(e.base.text(), e.base.hash()) != CWord::none) w |= kWord;
+          }
+          return (w & kWord) == 0;
         }
       case CForm::upper:
         // No word is in upper case but the macros of NAME.C, which the checks of the macros see.
@@ -344,29 +365,35 @@ class Checker {
     }
   }
 
-  // Checks the C name `e` against the names before it, then enters it.
-  void name(const CEntry& e) {
+  // Checks the C name of entry `i` against the names before it, then enters it.
+  void name(std::size_t i) {
+    const CEntry& e = all_[i];
     proper(e);
     const Space s = space_of(e.kind);
+    Last& last = last_[keys_[i].id];
+    const auto at = [&](Space in) {
+      const std::uint32_t k = last.in[static_cast<int>(in)];
+      return k == 0 ? nullptr : &all_[k - 1];
+    };
     if (s == Space::macro) {
-      if (const CEntry* old = find(e, Space::macro); old != nullptr && old->type != e.type) {
+      if (const CEntry* old = at(Space::macro); old != nullptr && old->type != e.type) {
         clash(e, *old, "which redefines");
       }
       // A macro replaces the word wherever it stands.
       for (const Space other : {Space::ordinary, Space::tag, Space::scoped}) {
-        if (const CEntry* old = find(e, other)) clash(e, *old, "which replaces");
+        if (const CEntry* old = at(other)) clash(e, *old, "which replaces");
       }
     } else {
-      if (const CEntry* m = find(e, Space::macro)) {
+      if (const CEntry* m = at(Space::macro)) {
         if (m->from_source()) {
           clash(*m, e, "which replaces");
         } else {
           clash(e, *m, "which is replaced by");
         }
       }
-      if (const CEntry* old = find(e, s)) same_space(e, *old);
+      if (const CEntry* old = at(s)) same_space(e, *old);
     }
-    last_[key_of(e).id].in[static_cast<int>(s)] = static_cast<std::uint32_t>(index(e) + 1);
+    last.in[static_cast<int>(s)] = static_cast<std::uint32_t>(i + 1);
   }
 
   void same_space(const CEntry& e, const CEntry& old) {
@@ -546,7 +573,6 @@ class Checker {
   std::span<const CEntry> all_;
   Key* keys_ = nullptr;                    // by entry index
   std::pmr::vector<Last> last_;            // by key number
-  std::pmr::vector<std::uint8_t> words_;   // by key number, see clean()
   std::pmr::vector<std::uint8_t> bits_;    // by name number, see bits()
   std::pmr::vector<std::uint8_t> warned_;  // by offset: 1 a C warning given, 2 a C++ one
   bool cxx_ = false;

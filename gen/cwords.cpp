@@ -161,9 +161,8 @@ bool maybe_word(std::uint32_t h) {
   return (kTable.bits[h % 4096 / 64] >> (h % 64) & 1) != 0;
 }
 
-CWord c_word(std::string_view text) {
+CWord c_word(std::string_view text, std::uint32_t h) {
   if (text.starts_with("_mm_")) return CWord::builtin;
-  const std::uint32_t h = text_hash(text);
   if (!maybe_word(h)) return CWord::none;
   for (auto i = std::lower_bound(kTable.hashes.begin(), kTable.hashes.end(), h);
        i != kTable.hashes.end() && *i == h; ++i) {

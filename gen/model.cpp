@@ -27,7 +27,8 @@ class CModel::Builder {
         decls_(model.decls_),
         selectors_(db.name_count(), &arena),
         names_(db.name_count(), NameState{}, &arena),
-        numbers_(&arena) {}
+        numbers_(&arena),
+        made_texts_(model.made_texts_) {}
 
   void run() {
     prelude();
@@ -135,6 +136,7 @@ class CModel::Builder {
   void add(CKind kind, const Parts& n, std::string_view type, std::uint32_t scope = 0,
            std::uint32_t offset = kNoOffset, CQuote quote = CQuote::none) {
     entries_.push_back({kind, n.form, quote, n.number, scope, n.base, n.second, type, offset});
+    if (n.form != CForm::plain) ++made_texts_;
   }
   // A name that quotes the token `from`, whose name is the base of its parts.
   void add(CKind kind, const Parts& n, std::string_view type, std::uint32_t scope,
@@ -354,6 +356,7 @@ class CModel::Builder {
   Selectors selectors_;
   std::pmr::vector<NameState> names_;  // by name number
   std::pmr::vector<std::string_view> numbers_;
+  std::size_t& made_texts_;
 
   std::uint32_t scopes_ = 0;
   Name owner_;

@@ -112,12 +112,15 @@ class CModel {
   }
   // The translation's name table, which holds the names of the parts.
   Symbols& symbols() const { return symbols_; }
+  // How many entries have a text made of their parts, not a name of the table (form not plain).
+  std::size_t made_texts() const { return made_texts_; }
 
  private:
   class Builder;
   Symbols& symbols_;
   std::pmr::vector<CEntry> entries_;
   std::pmr::vector<CDecl> decls_;
+  std::size_t made_texts_ = 0;
 };
 
 // The tab string after the macro name of a define line of `line_length` characters (the leading

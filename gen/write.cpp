@@ -85,7 +85,8 @@ Member member(const CEntry& e) {
 
 class Writer {
  public:
-  Writer(const CModel& model, Output& out) : model_(model), out_(out) {}
+  Writer(const CModel& model, Output& out)
+      : model_(model), out_(out), output_(model.symbols().find("o")) {}
 
   void run() {
     bool after_defines = false;
@@ -187,8 +188,14 @@ class Writer {
   void prototype(const CDecl& d, const CEntry& function) {
     const std::span<const CEntry> parameters = model_.referred_by(d);
     if (!d.same_parameters) {
+      // Room for the whole list, so that it is not copied as it grows: each parameter is its
+      // type, its selector with at most "_" and five digits, and a comma.
+      std::size_t bound = 0;
+      for (const CEntry& p : parameters) bound += p.type.size() + p.base.size() + 7;
       list_.clear();
+      list_.reserve(bound);
       type_ends_.clear();
+      type_ends_.reserve(parameters.size());
       TextOut text{list_};
       for (std::size_t i = 0; i < parameters.size(); ++i) {
         if (i != 0) list_ += ',';
@@ -202,7 +209,7 @@ class Writer {
       const std::size_t count = std::min(d.flows.size(), parameters.size());
       std::size_t from = 0;
       for (std::size_t i = 0; i < count; ++i) {
-        if (d.flows[i] != "o") continue;
+        if (d.flows[i].name != output_) continue;
         out_ << all.substr(from, type_ends_[i] - from) << '*';
         from = type_ends_[i];
       }
@@ -269,6 +276,8 @@ class Writer {
 
   const CModel& model_;
   Output& out_;
+  // The flow "o", compared by name: the flows are names of the translation's table.
+  const Name output_;
   // The parameter list of the current predicate, all parameters by value, and where the type of
   // each ends.
   std::pmr::string list_;
