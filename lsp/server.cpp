@@ -559,14 +559,19 @@ json Server::hover(const json& params) {
       {"range", range(*doc, o->offset, o->length)}};
 }
 
-json Server::definition(const json& params) {
-  const auto [doc_at, offset] = at(params);
-  Document* const doc = doc_at;
+std::pair<Document*, const Occurrence*> Server::domain_at(const json& params) {
+  const auto [doc, offset] = at(params);
   const Occurrence* o = doc->occurrence_at(offset);
   if (o == nullptr ||
       (o->role != Occurrence::domain_declared && o->role != Occurrence::domain_used)) {
-    return nullptr;
+    return {doc, nullptr};
   }
+  return {doc, o};
+}
+
+json Server::definition(const json& params) {
+  const auto [doc, o] = domain_at(params);
+  if (o == nullptr) return nullptr;
   json out = json::array();
   for (const Occurrence& x : doc->occurrences()) {
     if (x.role == Occurrence::domain_declared && x.name == o->name) {
@@ -577,13 +582,8 @@ json Server::definition(const json& params) {
 }
 
 json Server::references(const json& params) {
-  const auto [doc_at, offset] = at(params);
-  Document* const doc = doc_at;
-  const Occurrence* o = doc->occurrence_at(offset);
-  if (o == nullptr ||
-      (o->role != Occurrence::domain_declared && o->role != Occurrence::domain_used)) {
-    return nullptr;
-  }
+  const auto [doc, o] = domain_at(params);
+  if (o == nullptr) return nullptr;
   const bool declarations = path(params, {"context", "includeDeclaration"}) != false;
   json out = json::array();
   for (const Occurrence& x : doc->occurrences()) {

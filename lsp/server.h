@@ -65,6 +65,9 @@ class Server {
   Document& document(const json& params);
   // The document and the byte offset of the request's position.
   std::pair<Document*, std::uint32_t> at(const json& params);
+  // The document and the domain name (declared or used) at the position of `params`, if there is
+  // one there.
+  std::pair<Document*, const Occurrence*> domain_at(const json& params);
 
   json range(const Document& doc, std::uint32_t offset, std::uint32_t length) const;
   json location(const Document& doc, std::uint32_t offset, std::uint32_t length) const;
