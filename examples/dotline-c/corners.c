@@ -20,7 +20,8 @@
 static uint16_t clip_left, clip_top, clip_right, clip_bottom, video_mode;
 
 /* The host's horizontal-line routine: the library hands it every horizontal line of the planar
- * modes. This host has no faster way than pixel by pixel. */
+ * modes. This one draws it pixel by pixel, each with replace; a host could bind
+ * DotlineDisplayHline instead, which writes whole bytes and combines by the function select. */
 static void hline(uint16_t y, uint16_t x1, uint16_t x2, uint16_t colour) {
   const uint16_t from = x1 < x2 ? x1 : x2, to = x1 < x2 ? x2 : x1;
   uint16_t x;
