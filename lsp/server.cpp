@@ -686,8 +686,7 @@ std::set<std::string> declared_names(const Tokens& tokens) {
 }  // namespace
 
 json Server::completion(const json& params) {
-  const auto [doc_at, offset] = at(params);
-  Document* const doc = doc_at;
+  const auto [doc, offset] = at(params);
   const std::string& text = doc->map().bytes();
   const Tokens& tokens = doc->translation().tokens();
   std::uint32_t start = std::min<std::uint32_t>(offset, doc->translation().text().size());
@@ -774,8 +773,7 @@ const Occurrence* renamable(const Occurrence* o) {
 }  // namespace
 
 json Server::prepare_rename(const json& params) {
-  const auto [doc_at, offset] = at(params);
-  Document* const doc = doc_at;
+  const auto [doc, offset] = at(params);
   if (doc->translation().tree() == nullptr) {
     fail(error_code::request_failed, "the file does not parse: nothing can be renamed");
   }
@@ -785,8 +783,7 @@ json Server::prepare_rename(const json& params) {
 }
 
 json Server::rename(const json& params) {
-  const auto [doc_at, offset] = at(params);
-  Document* const doc = doc_at;
+  const auto [doc, offset] = at(params);
   const std::string new_name = string_member(params, "newName");
   if (doc->translation().tree() == nullptr) {
     fail(error_code::request_failed, "the file does not parse: nothing can be renamed");
