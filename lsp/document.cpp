@@ -137,8 +137,12 @@ Document::Document(std::string_view uri, std::int64_t version, std::string_view 
 void Document::update(std::int64_t version, std::string_view utf8, bool translate) {
   version_ = version;
   map_ = TextMap(encode_cp437(utf8), encoding_);
-  release_translation();
-  if (translate) this->translate();
+  // translate() lets the old translation go itself.
+  if (translate) {
+    this->translate();
+  } else {
+    release_translation();
+  }
 }
 
 void Document::release_translation() {
