@@ -499,7 +499,7 @@ json Server::hover(const json& params) {
   if (o == nullptr) return nullptr;
   HoverText h(markdown_);
   const std::string_view name = o->name.text();
-  const std::string c_name = doc->c_name();
+  const std::string& c_name = doc->c_name();
   const bool has_c = !doc->c_text().empty();
   const auto c_part = [&](CSide::Kind kind, std::string_view empty_reason) {
     if (!has_c) {
