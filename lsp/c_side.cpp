@@ -8,14 +8,6 @@ namespace declgen::lsp {
 
 namespace {
 
-bool starts_with(std::string_view s, std::string_view p) {
-  return s.substr(0, p.size()) == p;
-}
-
-bool ends_with(std::string_view s, std::string_view p) {
-  return s.size() >= p.size() && s.substr(s.size() - p.size()) == p;
-}
-
 // The paragraphs of the C text: the pieces between empty lines, in order.
 std::vector<std::string_view> paragraphs(std::string_view text) {
   std::vector<std::string_view> out;
@@ -36,7 +28,7 @@ bool defines(std::string_view p, std::string_view name) {
   for (std::size_t at = 0; at < p.size();) {
     const std::size_t lf = std::min(p.find('\n', at), p.size());
     const std::string_view line = p.substr(at, lf - at);
-    if (starts_with(line, "#define ") && line.size() > 8 + name.size() &&
+    if (line.starts_with("#define ") && line.size() > 8 + name.size() &&
         line.substr(8, name.size()) == name &&
         (line[8 + name.size()] == ' ' || line[8 + name.size()] == '\t')) {
       return true;
@@ -50,7 +42,7 @@ bool defines(std::string_view p, std::string_view name) {
 // the name.
 bool typedef_of(std::string_view p, std::string_view name) {
   const std::string tail = std::string(name) + ";";
-  return starts_with(p, "typedef") && ends_with(p, tail) && p.size() > tail.size() &&
+  return p.starts_with("typedef") && p.ends_with(tail) && p.size() > tail.size() &&
          (p[p.size() - tail.size() - 1] == ' ' || p[p.size() - tail.size() - 1] == '\t');
 }
 

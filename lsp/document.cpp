@@ -137,8 +137,12 @@ Document::Document(std::string_view uri, std::int64_t version, std::string_view 
 void Document::update(std::int64_t version, std::string_view utf8, bool translate) {
   version_ = version;
   map_ = TextMap(encode_cp437(utf8), encoding_);
-  release_translation();
-  if (translate) this->translate();
+  // translate() lets the old translation go itself.
+  if (translate) {
+    this->translate();
+  } else {
+    release_translation();
+  }
 }
 
 void Document::release_translation() {
@@ -192,26 +196,22 @@ void Document::analyse() {
   // The sections as the tokens show them: each starts at "global" or at a section word that
   // does not follow "global".
   const Tokens& tokens = translation_->tokens();
+  const auto end_of = [&](std::size_t i) {
+    return tokens[i].offset + token_length(tokens[i].offset);
+  };
   std::vector<SectionSpan> spans;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const Kind k = tokens[i].kind;
     const bool word = k == Kind::domains_ || k == Kind::predicates_ || k == Kind::database_;
     const bool after_global = i > 0 && tokens[i - 1].kind == Kind::global_;
     if (k == Kind::global_ || (word && !after_global)) {
-      if (!spans.empty())
-        spans.back().end = tokens[i - 1].offset + token_length(tokens[i - 1].offset);
+      if (!spans.empty()) spans.back().end = end_of(i - 1);
       const bool global = k == Kind::global_;
-      std::uint32_t word_end = tokens[i].offset + token_length(tokens[i].offset);
-      if (global && i + 1 < tokens.size()) {
-        word_end = tokens[i + 1].offset + token_length(tokens[i + 1].offset);
-      }
+      const std::uint32_t word_end = global && i + 1 < tokens.size() ? end_of(i + 1) : end_of(i);
       spans.push_back({nullptr, global, tokens[i].offset, word_end, word_end});
     }
   }
-  if (!spans.empty() && !tokens.empty()) {
-    spans.back().end =
-        tokens[tokens.size() - 1].offset + token_length(tokens[tokens.size() - 1].offset);
-  }
+  if (!spans.empty()) spans.back().end = end_of(tokens.size() - 1);
 
   const DeclSections* tree = translation_->tree();
   if (tree == nullptr) return;

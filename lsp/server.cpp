@@ -111,6 +111,17 @@ std::string section_title(const SectionSpan& s) {
   return t;
 }
 
+bool is_domain(const Occurrence& o) {
+  return o.role == Occurrence::domain_declared || o.role == Occurrence::domain_used;
+}
+
+// The source text of the predicate declaration `o` stands in.
+std::string predicate_text(const Occurrence& o) {
+  return o.section->kind == DeclSection::globpreddecl
+             ? declaration_text(*static_cast<const GlobPred*>(o.declaration))
+             : declaration_text(*static_cast<const PredDef*>(o.declaration));
+}
+
 bool is_name_byte(unsigned char c) {
   return c >= 0x80 || c == '_' || (c >= '0' && c <= '9') ||
          (to_lower(static_cast<char>(c)) >= 'a' && to_lower(static_cast<char>(c)) <= 'z');
@@ -488,7 +499,7 @@ json Server::hover(const json& params) {
   if (o == nullptr) return nullptr;
   HoverText h(markdown_);
   const std::string_view name = o->name.text();
-  const std::string c_name = doc->c_name();
+  const std::string& c_name = doc->c_name();
   const bool has_c = !doc->c_text().empty();
   const auto c_part = [&](CSide::Kind kind, std::string_view empty_reason) {
     if (!has_c) {
@@ -503,7 +514,7 @@ json Server::hover(const json& params) {
     h.line("In " + c_name + ":");
     h.code("c", c);
   };
-  if (o->role == Occurrence::domain_declared || o->role == Occurrence::domain_used) {
+  if (is_domain(*o)) {
     std::vector<std::string> declarations;
     for (const Occurrence& x : doc->occurrences()) {
       if (x.role != Occurrence::domain_declared || x.name != o->name) continue;
@@ -543,9 +554,7 @@ json Server::hover(const json& params) {
     std::string decl;
     for (const Occurrence& x : doc->occurrences()) {
       if (x.role != Occurrence::predicate || x.name != o->name) continue;
-      decl += x.section->kind == DeclSection::globpreddecl
-                  ? declaration_text(*static_cast<const GlobPred*>(x.declaration))
-                  : declaration_text(*static_cast<const PredDef*>(x.declaration));
+      decl += predicate_text(x);
       decl += '\n';
     }
     h.code("prolog", decl);
@@ -562,11 +571,7 @@ json Server::hover(const json& params) {
 std::pair<Document*, const Occurrence*> Server::domain_at(const json& params) {
   const auto [doc, offset] = at(params);
   const Occurrence* o = doc->occurrence_at(offset);
-  if (o == nullptr ||
-      (o->role != Occurrence::domain_declared && o->role != Occurrence::domain_used)) {
-    return {doc, nullptr};
-  }
-  return {doc, o};
+  return {doc, o != nullptr && is_domain(*o) ? o : nullptr};
 }
 
 json Server::definition(const json& params) {
@@ -614,9 +619,7 @@ json Server::document_symbols(const json& params) {
         detail = declaration_text(d);
       } else if (x.role == Occurrence::predicate) {
         kind = 12;
-        detail = s.section->kind == DeclSection::globpreddecl
-                     ? declaration_text(*static_cast<const GlobPred*>(x.declaration))
-                     : declaration_text(*static_cast<const PredDef*>(x.declaration));
+        detail = predicate_text(x);
       } else {
         continue;
       }
@@ -683,8 +686,7 @@ std::set<std::string> declared_names(const Tokens& tokens) {
 }  // namespace
 
 json Server::completion(const json& params) {
-  const auto [doc_at, offset] = at(params);
-  Document* const doc = doc_at;
+  const auto [doc, offset] = at(params);
   const std::string& text = doc->map().bytes();
   const Tokens& tokens = doc->translation().tokens();
   std::uint32_t start = std::min<std::uint32_t>(offset, doc->translation().text().size());
@@ -758,8 +760,7 @@ namespace {
 
 // The domain a rename may be asked at, or null.
 const Occurrence* renamable(const Occurrence* o) {
-  if (o == nullptr ||
-      (o->role != Occurrence::domain_declared && o->role != Occurrence::domain_used)) {
+  if (o == nullptr || !is_domain(*o)) {
     fail(error_code::request_failed, "only a domain name can be renamed");
   }
   if (find_standard(o->name.text()) != nullptr) {
@@ -772,8 +773,7 @@ const Occurrence* renamable(const Occurrence* o) {
 }  // namespace
 
 json Server::prepare_rename(const json& params) {
-  const auto [doc_at, offset] = at(params);
-  Document* const doc = doc_at;
+  const auto [doc, offset] = at(params);
   if (doc->translation().tree() == nullptr) {
     fail(error_code::request_failed, "the file does not parse: nothing can be renamed");
   }
@@ -783,8 +783,7 @@ json Server::prepare_rename(const json& params) {
 }
 
 json Server::rename(const json& params) {
-  const auto [doc_at, offset] = at(params);
-  Document* const doc = doc_at;
+  const auto [doc, offset] = at(params);
   const std::string new_name = string_member(params, "newName");
   if (doc->translation().tree() == nullptr) {
     fail(error_code::request_failed, "the file does not parse: nothing can be renamed");
@@ -833,10 +832,7 @@ json Server::rename(const json& params) {
   }
   json edits = json::array();
   for (const Occurrence& x : doc->occurrences()) {
-    if (x.name != o->name ||
-        (x.role != Occurrence::domain_declared && x.role != Occurrence::domain_used)) {
-      continue;
-    }
+    if (x.name != o->name || !is_domain(x)) continue;
     edits.push_back({{"range", range(*doc, x.offset, x.length)}, {"newText", new_name}});
   }
   return {{"changes", {{doc->uri(), std::move(edits)}}}};

@@ -31,8 +31,6 @@ class Server {
   bool exited() const { return exited_; }
   int exit_status() const { return shutdown_ ? 0 : 1; }
 
-  std::size_t open_documents() const { return documents_.size(); }
-
   // The most documents that keep their translation between messages; the others keep their
   // text, and are translated again when a request needs them (a millisecond or two for the
   // largest).
