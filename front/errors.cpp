@@ -446,11 +446,8 @@ void describe_lexical_error(const ScanResult& scan, std::string_view text, Diagn
     case LexError::none:
       return;
     case LexError::identifier_too_long: {
-      std::size_t n = 0;
-      while (at + n < text.size() && identifier_byte(static_cast<unsigned char>(text[at + n]))) {
-        ++n;
-      }
-      out.error(scan.offset, "identifier longer than 250 characters: this one has " + count(n));
+      out.error(scan.offset, "identifier longer than 250 characters: this one has " +
+                                 count(identifier_length(text, at)));
       return;
     }
     case LexError::string_too_long: {
