@@ -106,15 +106,19 @@ class Suggestions {
 
 void check_undeclared(const DeclSections& sections, const FactDb& db, Diagnostics& out) {
   // By name number: 0 not yet looked at, 1 declared or standard, 2 neither. The suggestion for
-  // a name of the third kind is looked for once, when the name is first met.
+  // a name of the third kind is looked for once, when the name is first met; their table is
+  // made only then, as most sources declare every domain they use.
   std::vector<std::uint8_t> known(db.name_count(), 0);
-  std::vector<Suggestions::Found> suggested(db.name_count());
+  std::vector<Suggestions::Found> suggested;
   Suggestions suggestions(db);
   for_each_use(sections, [&](const Ident& n) {
     std::uint8_t& k = known[n.name.id()];
     if (k == 0) {
       k = declared_or_standard(db, n.name.id()) ? 1 : 2;
-      if (k == 2) suggested[n.name.id()] = suggestions.near(n.text());
+      if (k == 2) {
+        if (suggested.empty()) suggested.resize(db.name_count());
+        suggested[n.name.id()] = suggestions.near(n.text());
+      }
     }
     if (k == 1) return;
     const Suggestions::Found& s = suggested[n.name.id()];
