@@ -44,6 +44,11 @@ bool declared_or_standard(const FactDb& db, std::uint32_t id) {
   return db.has_dom_numbered(id) || find_standard(db.name_numbered(id).text()) != nullptr;
 }
 
+// A declaration of the source that a name token makes (not the dbasedom of a keyword).
+bool declared_by_name(const DomFact& f) {
+  return f.origin.offset != kNoOffset && !f.origin.keyword;
+}
+
 // The domain that a name used and not declared most likely means: a declared or standard domain
 // within two edits of it; the fewest edits first, then a declared domain before a standard one,
 // then the first declared. The declared names are gathered once, when a first name needs them.
@@ -89,8 +94,7 @@ class Suggestions {
     std::vector<bool> seen(db_.name_count(), false);
     for (std::size_t i = 0; i < db_.dom_count(); ++i) {
       const DomFact f = db_.dom_at(i);
-      // The declarations of the source that a name token makes (not the dbasedom of a keyword).
-      if (f.origin.offset == kNoOffset || f.origin.keyword || seen[f.name.id()]) continue;
+      if (!declared_by_name(f) || seen[f.name.id()]) continue;
       seen[f.name.id()] = true;
       candidates_.push_back({f.name.text(), f.origin.offset, byte_bins(f.name.text())});
     }
@@ -291,7 +295,7 @@ void check_functors_not_domains(const DeclSections& sections, const FactDb& db,
       }
       std::uint32_t declared = kNoOffset;
       for (const DomFact& fact : db.doms(f.name)) {
-        if (fact.origin.offset != kNoOffset && !fact.origin.keyword) {
+        if (declared_by_name(fact)) {
           declared = fact.origin.offset;
           break;
         }
