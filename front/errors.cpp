@@ -52,11 +52,11 @@ std::string hex_byte(unsigned char c) {
   return h;
 }
 
-// Joins "a", "a or b", "a, b or c".
-std::string one_of(const std::vector<std::string>& items) {
+// Joins "a", "a or b", "a, b or c" (`last` standing before the last one).
+std::string one_of(const std::vector<std::string>& items, std::string_view last = " or ") {
   std::string s;
   for (std::size_t i = 0; i < items.size(); ++i) {
-    if (i != 0) s += i + 1 == items.size() ? " or " : ", ";
+    if (i != 0) s += i + 1 == items.size() ? last : ", ";
     s += items[i];
   }
   return s;
@@ -209,12 +209,7 @@ std::string expected_found(const std::vector<Phrase>& phrases, const std::string
     if (!wheres[k].empty()) g += " " + wheres[k];
     groups.push_back(std::move(g));
   }
-  std::string m = "expected ";
-  for (std::size_t k = 0; k < groups.size(); ++k) {
-    if (k != 0) m += k + 1 == groups.size() ? ", or " : ", ";
-    m += groups[k];
-  }
-  return m + ", found " + found;
+  return "expected " + one_of(groups, ", or ") + ", found " + found;
 }
 
 const Expectation* find(std::span<const Expectation> set, Expect e) {
