@@ -42,9 +42,6 @@ void report_syntax_error(const ErrorRecord& record, std::string& screen) {
   screen += " in source\nUse GOTO POSITION in prolog system to locate place\n";
 }
 
-}  // namespace declgen
-
-namespace declgen {
 namespace {
 
 std::string hex_byte(unsigned char c) {
@@ -55,11 +52,11 @@ std::string hex_byte(unsigned char c) {
   return h;
 }
 
-// Joins "a", "a or b", "a, b or c".
-std::string one_of(const std::vector<std::string>& items) {
+// Joins "a", "a or b", "a, b or c" (`last` standing before the last one).
+std::string one_of(const std::vector<std::string>& items, std::string_view last = " or ") {
   std::string s;
   for (std::size_t i = 0; i < items.size(); ++i) {
-    if (i != 0) s += i + 1 == items.size() ? " or " : ", ";
+    if (i != 0) s += i + 1 == items.size() ? last : ", ";
     s += items[i];
   }
   return s;
@@ -114,6 +111,16 @@ class Place {
 constexpr bool optional_step(Expect e) {
   return e == Expect::db_minus || e == Expect::list_mark || e == Expect::parms_sep ||
          e == Expect::minus_nullarg;
+}
+
+// An optional step, or the end of the declarations: said only where nothing else was expected.
+constexpr bool passable(Expect e) {
+  return optional_step(e) || e == Expect::end;
+}
+
+// The ")" that closes a list.
+constexpr bool closes_list(Expect e) {
+  return e == Expect::args_close || e == Expect::params_close || e == Expect::flow_close;
 }
 
 struct Phrase {
@@ -202,21 +209,16 @@ std::string expected_found(const std::vector<Phrase>& phrases, const std::string
     if (!wheres[k].empty()) g += " " + wheres[k];
     groups.push_back(std::move(g));
   }
-  std::string m = "expected ";
-  for (std::size_t k = 0; k < groups.size(); ++k) {
-    if (k != 0) m += k + 1 == groups.size() ? ", or " : ", ";
-    m += groups[k];
-  }
-  return m + ", found " + found;
+  return "expected " + one_of(groups, ", or ") + ", found " + found;
 }
 
-bool has(std::span<const Expectation> set, Expect e) {
-  return std::any_of(set.begin(), set.end(), [e](const Expectation& x) { return x.what == e; });
-}
 const Expectation* find(std::span<const Expectation> set, Expect e) {
   const auto it =
       std::find_if(set.begin(), set.end(), [e](const Expectation& x) { return x.what == e; });
   return it == set.end() ? nullptr : &*it;
+}
+bool has(std::span<const Expectation> set, Expect e) {
+  return find(set, e) != nullptr;
 }
 
 // The section keyword within two edits of `word`, if one is.
@@ -390,30 +392,25 @@ void describe_syntax_error(const ErrorRecord& record, const Tokens& tokens, std:
   for (const Expectation& e : record.expected()) {
     if (e.what != Expect::none) set.push_back(e);
   }
-  const bool required = std::any_of(set.begin(), set.end(), [](const Expectation& e) {
-    return !optional_step(e.what) && e.what != Expect::end;
-  });
+  const bool required =
+      std::any_of(set.begin(), set.end(), [](const Expectation& e) { return !passable(e.what); });
   std::vector<Phrase> phrases;
   for (const Expectation& e : set) {
-    if (required && (optional_step(e.what) || e.what == Expect::end)) continue;
+    if (required && passable(e.what)) continue;
     phrases.push_back(phrase(p, e, f));
   }
   // When the parse stopped at the last token only because what that token begins was cut off by
   // the end of the text ("global" or "determ" at the end), what the end cut off is the news.
   const bool between = std::all_of(set.begin(), set.end(), [](const Expectation& e) {
-    return optional_step(e.what) || e.what == Expect::end || e.what == Expect::section ||
-           e.what == Expect::domain_decl || e.what == Expect::pred_decl;
+    return passable(e.what) || e.what == Expect::section || e.what == Expect::domain_decl ||
+           e.what == Expect::pred_decl;
   });
   // A list whose ")" is missing at the end: the steps that gave up on it earlier, at a token
   // inside it, expected a ")" there, but the news is that the text ends before one.
   const Expectation end = record.at_end();
-  const bool closer = end.what == Expect::args_close || end.what == Expect::params_close ||
-                      end.what == Expect::flow_close;
   const bool list_left_open =
-      closer && std::any_of(set.begin(), set.end(), [&](const Expectation& e) {
-        return e.context == end.context &&
-               (e.what == Expect::args_close || e.what == Expect::params_close ||
-                e.what == Expect::flow_close);
+      closes_list(end.what) && std::any_of(set.begin(), set.end(), [&](const Expectation& e) {
+        return e.context == end.context && closes_list(e.what);
       });
   // Where only optional steps failed at the furthest token, the alternative that failed went on
   // to the end of the text ("circle(real); square(real);" at the end).
@@ -444,11 +441,8 @@ void describe_lexical_error(const ScanResult& scan, std::string_view text, Diagn
     case LexError::none:
       return;
     case LexError::identifier_too_long: {
-      std::size_t n = 0;
-      while (at + n < text.size() && identifier_byte(static_cast<unsigned char>(text[at + n]))) {
-        ++n;
-      }
-      out.error(scan.offset, "identifier longer than 250 characters: this one has " + count(n));
+      out.error(scan.offset, "identifier longer than 250 characters: this one has " +
+                                 count(identifier_length(text, at)));
       return;
     }
     case LexError::string_too_long: {

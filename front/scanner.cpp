@@ -1,5 +1,6 @@
 #include "front/scanner.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -242,16 +243,18 @@ std::string_view token_source(std::string_view text, const Token& t) {
   std::size_t n = 1;
   if (t.kind == Kind::str) {
     n = t.length + 2;
-  } else if (identifier_byte(static_cast<unsigned char>(text[from])) && t.kind != Kind::nill) {
-    while (from + n < text.size() && identifier_byte(static_cast<unsigned char>(text[from + n]))) {
-      ++n;
-    }
+  } else if (t.kind != Kind::nill) {
+    n = std::max<std::size_t>(identifier_length(text, from), 1);
   }
   return text.substr(from, n);
 }
 
-bool identifier_byte(unsigned char c) {
-  return identifier_char[c] != '\0';
+std::size_t identifier_length(std::string_view text, std::size_t from) {
+  std::size_t n = 0;
+  while (from + n < text.size() && identifier_char[static_cast<unsigned char>(text[from + n])]) {
+    ++n;
+  }
+  return n;
 }
 
 ScanResult scan(const std::string& source, Symbols& symbols, Tokens& tokens) {

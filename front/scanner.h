@@ -45,7 +45,8 @@ ScanResult scan(std::string&& text, Symbols& symbols, Tokens& tokens) = delete;
 // letters, digits and "_", a string with its quotes, the one character of any other token.
 std::string_view token_source(std::string_view text, const Token& t);
 
-// Whether byte `c` may stand in an identifier (a digit, a letter of code page 437, "_").
-bool identifier_byte(unsigned char c);
+// How many bytes from `from` on may stand in an identifier (digits, letters of code page 437,
+// "_").
+std::size_t identifier_length(std::string_view text, std::size_t from);
 
 }  // namespace declgen

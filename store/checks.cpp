@@ -44,6 +44,11 @@ bool declared_or_standard(const FactDb& db, std::uint32_t id) {
   return db.has_dom_numbered(id) || find_standard(db.name_numbered(id).text()) != nullptr;
 }
 
+// A declaration of the source that a name token makes (not the dbasedom of a keyword).
+bool declared_by_name(const DomFact& f) {
+  return f.origin.offset != kNoOffset && !f.origin.keyword;
+}
+
 // The domain that a name used and not declared most likely means: a declared or standard domain
 // within two edits of it; the fewest edits first, then a declared domain before a standard one,
 // then the first declared. The declared names are gathered once, when a first name needs them.
@@ -89,8 +94,7 @@ class Suggestions {
     std::vector<bool> seen(db_.name_count(), false);
     for (std::size_t i = 0; i < db_.dom_count(); ++i) {
       const DomFact f = db_.dom_at(i);
-      // The declarations of the source that a name token makes (not the dbasedom of a keyword).
-      if (f.origin.offset == kNoOffset || f.origin.keyword || seen[f.name.id()]) continue;
+      if (!declared_by_name(f) || seen[f.name.id()]) continue;
       seen[f.name.id()] = true;
       candidates_.push_back({f.name.text(), f.origin.offset, byte_bins(f.name.text())});
     }
@@ -106,15 +110,19 @@ class Suggestions {
 
 void check_undeclared(const DeclSections& sections, const FactDb& db, Diagnostics& out) {
   // By name number: 0 not yet looked at, 1 declared or standard, 2 neither. The suggestion for
-  // a name of the third kind is looked for once, when the name is first met.
+  // a name of the third kind is looked for once, when the name is first met; their table is
+  // made only then, as most sources declare every domain they use.
   std::vector<std::uint8_t> known(db.name_count(), 0);
-  std::vector<Suggestions::Found> suggested(db.name_count());
+  std::vector<Suggestions::Found> suggested;
   Suggestions suggestions(db);
   for_each_use(sections, [&](const Ident& n) {
     std::uint8_t& k = known[n.name.id()];
     if (k == 0) {
       k = declared_or_standard(db, n.name.id()) ? 1 : 2;
-      if (k == 2) suggested[n.name.id()] = suggestions.near(n.text());
+      if (k == 2) {
+        if (suggested.empty()) suggested.resize(db.name_count());
+        suggested[n.name.id()] = suggestions.near(n.text());
+      }
     }
     if (k == 1) return;
     const Suggestions::Found& s = suggested[n.name.id()];
@@ -287,7 +295,7 @@ void check_functors_not_domains(const DeclSections& sections, const FactDb& db,
       }
       std::uint32_t declared = kNoOffset;
       for (const DomFact& fact : db.doms(f.name)) {
-        if (fact.origin.offset != kNoOffset && !fact.origin.keyword) {
+        if (declared_by_name(fact)) {
           declared = fact.origin.offset;
           break;
         }
