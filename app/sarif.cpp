@@ -157,8 +157,6 @@ void SarifLog::add(std::string_view path, const Translation& t, Outcome outcome,
                    std::size_t repeat_limit) {
   const std::size_t artifact = state_->artifact_index(path);
   const Diagnostics& list = t.diagnostics();
-  const Repeats repeats = limit_repeats(list, repeat_limit);
-  std::size_t next_summary = 0;
   ordered_json* result = nullptr;
   // A note belongs to the result before it.
   const auto note = [&](std::uint32_t offset, std::string_view text_of_note) {
@@ -169,11 +167,11 @@ void SarifLog::add(std::string_view path, const Translation& t, Outcome outcome,
     related["message"] = message(text_of_note);
     (*result)["relatedLocations"].push_back(related);
   };
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    if (!repeats.shown(i)) continue;
-    const Diagnostic& d = list[i];
+  for_each_shown(list, repeat_limit, [&](const Diagnostic& d, std::uint32_t more) {
     if (d.severity == Severity::note) {
       note(d.offset, d.message);
+      // The note that sums up the rest of a warning about one subject.
+      if (more != 0 && result != nullptr) (*result)["properties"]["repeatsNotShown"] = more;
     } else {
       const std::string id(d.warning != Warning::none ? info(d.warning).name
                                                       : error_rule(t, outcome));
@@ -188,14 +186,7 @@ void SarifLog::add(std::string_view path, const Translation& t, Outcome outcome,
       state_->results.push_back(std::move(r));
       result = &state_->results.back();
     }
-    // The last one shown of a warning about one subject, with its notes: the rest summed up.
-    if (next_summary < repeats.summaries.size() && repeats.summaries[next_summary].after == i) {
-      const Repeats::Summary& summary = repeats.summaries[next_summary++];
-      const Diagnostic& first = list[summary.first];
-      note(first.offset, Repeats::note(summary.more, first.subject));
-      if (result != nullptr) (*result)["properties"]["repeatsNotShown"] = summary.more;
-    }
-  }
+  });
   // No empty lists.
   for (ordered_json& r : state_->results) {
     if (r.contains("relatedLocations") && r["relatedLocations"].empty()) {

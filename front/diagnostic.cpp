@@ -257,17 +257,7 @@ std::string render(std::string_view path, std::string_view text, const Diagnosti
     const auto [start, number] = lines.of(std::min<std::size_t>(d.offset, text.size()));
     render_at(path, text, d, start, number, all);
   };
-  const Repeats repeats = limit_repeats(list, repeat_limit);
-  std::size_t next_summary = 0;
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    if (!repeats.shown(i)) continue;
-    one(list[i]);
-    if (next_summary < repeats.summaries.size() && repeats.summaries[next_summary].after == i) {
-      const Repeats::Summary& s = repeats.summaries[next_summary++];
-      const Diagnostic& first = list[s.first];
-      one({Severity::note, first.offset, Repeats::note(s.more, first.subject)});
-    }
-  }
+  for_each_shown(list, repeat_limit, [&](const Diagnostic& d, std::uint32_t) { one(d); });
   return all;
 }
 

@@ -138,6 +138,24 @@ struct Repeats {
 // `limit` 0: no limit, everything shown.
 Repeats limit_repeats(const Diagnostics& list, std::size_t limit);
 
+// Calls `f(d, more)` for each diagnostic of `list` that the limit of repeats shows, in order, and
+// for each summing note right after the group it follows, `more` being the count that note sums
+// up (0 for every other diagnostic).
+template <typename F>
+void for_each_shown(const Diagnostics& list, std::size_t limit, F&& f) {
+  const Repeats repeats = limit_repeats(list, limit);
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (!repeats.shown(i)) continue;
+    f(list[i], std::uint32_t{0});
+    if (next < repeats.summaries.size() && repeats.summaries[next].after == i) {
+      const Repeats::Summary& s = repeats.summaries[next++];
+      const Diagnostic& first = list[s.first];
+      f(Diagnostic{Severity::note, first.offset, Repeats::note(s.more, first.subject)}, s.more);
+    }
+  }
+}
+
 // The three lines of each diagnostic about `text`, read from `path`, each ending in LF, in order,
 // within the limit of repeats (0: all of them).
 std::string render(std::string_view path, std::string_view text, const Diagnostics& list,

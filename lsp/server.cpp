@@ -414,18 +414,9 @@ void Server::publish(Document& doc) {
     // As declgen shows them: of one warning about one name, the first few, and a note for the
     // rest. A note belongs to the warning before it.
     const Diagnostics& all = doc.translation().diagnostics();
-    const Repeats repeats = limit_repeats(all, kRepeatLimit);
     std::vector<Diagnostic> shown;
-    std::size_t next_summary = 0;
-    for (std::size_t i = 0; i < all.size(); ++i) {
-      if (!repeats.shown(i)) continue;
-      shown.push_back(all[i]);
-      if (next_summary < repeats.summaries.size() && repeats.summaries[next_summary].after == i) {
-        const Repeats::Summary& r = repeats.summaries[next_summary++];
-        shown.push_back(
-            {Severity::note, all[r.first].offset, Repeats::note(r.more, all[r.first].subject)});
-      }
-    }
+    for_each_shown(all, kRepeatLimit,
+                   [&](const Diagnostic& d, std::uint32_t) { shown.push_back(d); });
     std::optional<std::size_t> owner_at;
     for (const Diagnostic& d : shown) {
       const std::uint32_t length = doc.token_length(d.offset);
