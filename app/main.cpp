@@ -148,9 +148,8 @@ int Run::translate_name(const std::string& name, bool last) {
   Translation t;
   const Outcome outcome = t.prepare(std::move(bytes), options_.translate);
   screen(t.screen());
-  if (sarif != nullptr) {
-    sarif->add(source_path(in.path), t, outcome, options_.diagnostics_limit ? kRepeatLimit : 0);
-  }
+  const std::size_t repeat_limit = options_.diagnostics_limit ? kRepeatLimit : 0;
+  if (sarif != nullptr) sarif->add(source_path(in.path), t, outcome, repeat_limit);
   int status = kStatusWritten;
   // Standard error: the warnings, then the error that ended the translation, if one did. What
   // cannot be said there fails the run as a screen that cannot be written does: status 2, and no
@@ -158,8 +157,7 @@ int Run::translate_name(const std::string& name, bool last) {
   const auto diagnostics = [&] {
     if (t.diagnostics().empty() || sarif != nullptr) return true;
     if (!flush_screen(status)) return false;
-    const std::size_t limit = options_.diagnostics_limit ? kRepeatLimit : 0;
-    if (!report(t.diagnostic(source_path(in.path), limit))) status = kStatusCouldNotWork;
+    if (!report(t.diagnostic(source_path(in.path), repeat_limit))) status = kStatusCouldNotWork;
     return true;
   };
   const auto source_error = [&] { return status != kStatusWritten ? status : kStatusSourceError; };
