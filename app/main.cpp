@@ -71,8 +71,8 @@ bool report(const std::string& diagnostics) {
 }
 
 // One name of the command line, translated. The screen report goes to `screen` (shown at once
-// unless quiet); `waits` is set when a syntax error's report asks for the key wait, which the
-// caller gives once, after the last report.
+// unless quiet); wait_pending() tells when a syntax error's report asks for the key wait, which
+// the caller gives once, after the last report.
 class Run {
  public:
   explicit Run(const Options& options) : options_(options) {}
