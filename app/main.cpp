@@ -234,7 +234,7 @@ int run(int argc, char** argv) {
     flush_screen(status);
     host::wait_for_key(kKeyPrompt);
   }
-  if (command_log && sarif == &*command_log) {
+  if (command_log) {
     if (!write_sarif_stderr(*command_log, status)) status = kStatusCouldNotWork;
     sarif = nullptr;
   }
