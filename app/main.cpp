@@ -71,8 +71,8 @@ bool report(const std::string& diagnostics) {
 }
 
 // One name of the command line, translated. The screen report goes to `screen` (shown at once
-// unless quiet); `waits` is set when a syntax error's report asks for the key wait, which the
-// caller gives once, after the last report.
+// unless quiet); wait_pending() tells when a syntax error's report asks for the key wait, which
+// the caller gives once, after the last report.
 class Run {
  public:
   explicit Run(const Options& options) : options_(options) {}
@@ -148,9 +148,8 @@ int Run::translate_name(const std::string& name, bool last) {
   Translation t;
   const Outcome outcome = t.prepare(std::move(bytes), options_.translate);
   screen(t.screen());
-  if (sarif != nullptr) {
-    sarif->add(source_path(in.path), t, outcome, options_.diagnostics_limit ? kRepeatLimit : 0);
-  }
+  const std::size_t repeat_limit = options_.diagnostics_limit ? kRepeatLimit : 0;
+  if (sarif != nullptr) sarif->add(source_path(in.path), t, outcome, repeat_limit);
   int status = kStatusWritten;
   // Standard error: the warnings, then the error that ended the translation, if one did. What
   // cannot be said there fails the run as a screen that cannot be written does: status 2, and no
@@ -158,8 +157,7 @@ int Run::translate_name(const std::string& name, bool last) {
   const auto diagnostics = [&] {
     if (t.diagnostics().empty() || sarif != nullptr) return true;
     if (!flush_screen(status)) return false;
-    const std::size_t limit = options_.diagnostics_limit ? kRepeatLimit : 0;
-    if (!report(t.diagnostic(source_path(in.path), limit))) status = kStatusCouldNotWork;
+    if (!report(t.diagnostic(source_path(in.path), repeat_limit))) status = kStatusCouldNotWork;
     return true;
   };
   const auto source_error = [&] { return status != kStatusWritten ? status : kStatusSourceError; };
@@ -236,7 +234,7 @@ int run(int argc, char** argv) {
     flush_screen(status);
     host::wait_for_key(kKeyPrompt);
   }
-  if (command_log && sarif == &*command_log) {
+  if (command_log) {
     if (!write_sarif_stderr(*command_log, status)) status = kStatusCouldNotWork;
     sarif = nullptr;
   }

@@ -73,14 +73,13 @@ std::string uri_of_path(std::string_view path) {
 
 struct SarifLog::State {
   ordered_json rules = ordered_json::array();
-  std::vector<std::string> rule_ids;
   std::vector<std::string> artifacts;  // the paths, as opened
   ordered_json results = ordered_json::array();
   ordered_json notifications = ordered_json::array();
 
   std::size_t rule_index(std::string_view id) const {
-    for (std::size_t i = 0; i < rule_ids.size(); ++i) {
-      if (rule_ids[i] == id) return i;
+    for (std::size_t i = 0; i < rules.size(); ++i) {
+      if (rules[i]["id"].get_ref<const std::string&>() == id) return i;
     }
     return 0;
   }
@@ -139,7 +138,6 @@ SarifLog::SarifLog() : state_(std::make_unique<State>()) {
     rule["shortDescription"] = message(w.help);
     rule["defaultConfiguration"] = {{"enabled", w.on_by_default}, {"level", "warning"}};
     state_->rules.push_back(rule);
-    state_->rule_ids.emplace_back(w.name);
   }
   for (const ErrorRule& e : kErrorRules) {
     ordered_json rule;
@@ -147,7 +145,6 @@ SarifLog::SarifLog() : state_(std::make_unique<State>()) {
     rule["shortDescription"] = message(e.help);
     rule["defaultConfiguration"] = {{"level", "error"}};
     state_->rules.push_back(rule);
-    state_->rule_ids.emplace_back(e.id);
   }
 }
 

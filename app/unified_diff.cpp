@@ -153,11 +153,9 @@ std::string unified_diff(std::string_view old_text, std::string_view new_text,
       k = run;
     }
     const std::size_t end = std::min(n, last + 1 + context);
-    // The lines before the hunk.
-    for (std::size_t i = at; i < begin; ++i) {
-      ++old_line;
-      ++new_line;
-    }
+    // The lines before the hunk, common to both.
+    old_line += static_cast<long long>(begin - at);
+    new_line += static_cast<long long>(begin - at);
     long long old_count = 0, new_count = 0;
     for (std::size_t i = begin; i < end; ++i) {
       if (script[i].first != Edit::add) ++old_count;

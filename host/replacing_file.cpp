@@ -325,6 +325,21 @@ ssize_t read_full(int fd, char* to, std::size_t n) {
   return static_cast<ssize_t>(got);
 }
 
+// The old file open for reading, and its size, when it is a regular file at `path` itself (a
+// symbolic link is replaced, whatever it names); -1 otherwise.
+int open_old_file(const std::string& path, off_t& size) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return -1;
+  }
+  size = st.st_size;
+  return fd;
+}
+
 }  // namespace
 
 int ReplacingFile::write(std::string_view bytes) {
@@ -344,14 +359,8 @@ int ReplacingFile::write(std::string_view bytes) {
 void ReplacingFile::compare_with_old(std::string_view bytes) {
   if (!old_.tracked) {
     old_.tracked = true;
-    // Only a regular file at the path itself (a symbolic link is replaced, whatever it names).
-    struct stat st;
-    old_.same = !in_place_ && lstat(path_.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-    if (old_.same) {
-      old_.fd = open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-      old_.same = old_.fd >= 0 && fstat(old_.fd, &st) == 0 && S_ISREG(st.st_mode);
-      old_.size = st.st_size;
-    }
+    if (!in_place_) old_.fd = open_old_file(path_, old_.size);
+    old_.same = old_.fd >= 0;
   }
   if (old_.same) {
     // Past the old file's end, or a byte that differs: no more reading.
@@ -373,18 +382,13 @@ void ReplacingFile::compare_with_old(std::string_view bytes) {
 
 // For a file written through fd() or stream(): the new file read back beside the old one.
 bool ReplacingFile::same_as_old() const {
-  // Only a regular file at the path itself (a symbolic link is replaced, whatever it names) of
-  // the new file's size is read, and only as far as the first difference.
-  struct stat st;
-  if (lstat(path_.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  // Only an old file of the new file's size is read, and only as far as the first difference.
   const int fresh = open(temp_.c_str(), O_RDONLY | O_CLOEXEC);
   if (fresh < 0) return false;
   struct stat fresh_st;
-  const int old = fstat(fresh, &fresh_st) == 0 && fresh_st.st_size == st.st_size
-                      ? open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)
-                      : -1;
-  bool same =
-      old >= 0 && fstat(old, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == fresh_st.st_size;
+  off_t old_size = 0;
+  const int old = fstat(fresh, &fresh_st) == 0 ? open_old_file(path_, old_size) : -1;
+  bool same = old >= 0 && old_size == fresh_st.st_size;
   char a[16384], b[16384];
   for (off_t left = fresh_st.st_size; same && left > 0;) {
     const std::size_t n =
