@@ -154,6 +154,7 @@ void SarifLog::add(std::string_view path, const Translation& t, Outcome outcome,
                    std::size_t repeat_limit) {
   const std::size_t artifact = state_->artifact_index(path);
   const Diagnostics& list = t.diagnostics();
+  const std::size_t first_result = state_->results.size();
   ordered_json* result = nullptr;
   // A note belongs to the result before it.
   const auto note = [&](std::uint32_t offset, std::string_view text_of_note) {
@@ -184,8 +185,9 @@ void SarifLog::add(std::string_view path, const Translation& t, Outcome outcome,
       result = &state_->results.back();
     }
   });
-  // No empty lists.
-  for (ordered_json& r : state_->results) {
+  // No empty lists, in the results of this file.
+  for (std::size_t i = first_result; i < state_->results.size(); ++i) {
+    ordered_json& r = state_->results[i];
     if (r.contains("relatedLocations") && r["relatedLocations"].empty()) {
       r.erase("relatedLocations");
     }
