@@ -22,7 +22,9 @@ constexpr std::array<bool, 256> kIdentChar = [] {
   for (int c = 0; c < 256; ++c) t[static_cast<std::size_t>(c)] = ident_char(static_cast<char>(c));
   return t;
 }();
-constexpr bool identifier_chars(std::string_view t) {
+// Letters, digits and "_" only, no digit first, not empty.
+constexpr bool c_identifier(std::string_view t) {
+  if (t.empty() || (t[0] >= '0' && t[0] <= '9')) return false;
   for (const char c : t) {
     if (!kIdentChar[static_cast<unsigned char>(c)]) return false;
   }
@@ -226,8 +228,7 @@ class Checker {
   void improper(const CEntry& e) {
     const std::string t = c_text(e);
     const CWord word = c_word(t, key_of(e).hash);
-    const bool identifier = !t.empty() && !(t[0] >= '0' && t[0] <= '9') && identifier_chars(t);
-    if (!identifier) {
+    if (!c_identifier(t)) {
       warn(Warning::c_name, e,
            gives(e) + ", which is no C identifier (letters, digits and '_' only, no digit first)");
       return;
@@ -312,9 +313,7 @@ class Checker {
     if (b != 0) return b;
     const std::string_view t = n.text();
     b = kKnown;
-    if (!t.empty() && !(t[0] >= '0' && t[0] <= '9') && identifier_chars(t)) {
-      b |= kIdentifier;
-    }
+    if (c_identifier(t)) b |= kIdentifier;
     if (t.starts_with("__")) b |= kUnderscores;
     if (t.size() > 1 && t[0] == '_' && t[1] >= 'A' && t[1] <= 'Z') b |= kCapital | kLetter;
     if (t.size() > 1 && t[0] == '_' && t[1] >= 'a' && t[1] <= 'z') b |= kLetter;
