@@ -369,11 +369,8 @@ class Checker {
     const CEntry& e = all_[i];
     proper(e);
     const Space s = space_of(e.kind);
-    Last& last = last_[keys_[i].id];
-    const auto at = [&](Space in) {
-      const std::uint32_t k = last.in[static_cast<int>(in)];
-      return k == 0 ? nullptr : &all_[k - 1];
-    };
+    const std::uint32_t id = keys_[i].id;
+    const auto at = [&](Space in) { return last(id, in); };
     if (s == Space::macro) {
       if (const CEntry* old = at(Space::macro); old != nullptr && old->type != e.type) {
         clash(e, *old, "which redefines");
@@ -392,7 +389,7 @@ class Checker {
       }
       if (const CEntry* old = at(s)) same_space(e, *old);
     }
-    last.in[static_cast<int>(s)] = static_cast<std::uint32_t>(i + 1);
+    last_[id].in[static_cast<int>(s)] = static_cast<std::uint32_t>(i + 1);
   }
 
   void same_space(const CEntry& e, const CEntry& old) {
