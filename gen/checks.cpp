@@ -498,8 +498,7 @@ class Checker {
     if (d.refers_count == 0) {
       warn(Warning::empty_struct, e[1],
            gives(e[1]) + " with no entry, an empty initializer, which ISO C forbids");
-    }
-    if (cxx_ && d.refers_count != 0) {
+    } else if (cxx_) {
       warn(Warning::cxx_compat, e[1],
            gives(e[1]) +
                ", whose string literals initialise 'char *' members, which C++ does not allow");
