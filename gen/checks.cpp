@@ -22,7 +22,9 @@ constexpr std::array<bool, 256> kIdentChar = [] {
   for (int c = 0; c < 256; ++c) t[static_cast<std::size_t>(c)] = ident_char(static_cast<char>(c));
   return t;
 }();
-constexpr bool identifier_chars(std::string_view t) {
+// Letters, digits and "_" only, no digit first, not empty.
+constexpr bool c_identifier(std::string_view t) {
+  if (t.empty() || (t[0] >= '0' && t[0] <= '9')) return false;
   for (const char c : t) {
     if (!kIdentChar[static_cast<unsigned char>(c)]) return false;
   }
@@ -226,8 +228,7 @@ class Checker {
   void improper(const CEntry& e) {
     const std::string t = c_text(e);
     const CWord word = c_word(t, key_of(e).hash);
-    const bool identifier = !t.empty() && !(t[0] >= '0' && t[0] <= '9') && identifier_chars(t);
-    if (!identifier) {
+    if (!c_identifier(t)) {
       warn(Warning::c_name, e,
            gives(e) + ", which is no C identifier (letters, digits and '_' only, no digit first)");
       return;
@@ -312,9 +313,7 @@ class Checker {
     if (b != 0) return b;
     const std::string_view t = n.text();
     b = kKnown;
-    if (!t.empty() && !(t[0] >= '0' && t[0] <= '9') && identifier_chars(t)) {
-      b |= kIdentifier;
-    }
+    if (c_identifier(t)) b |= kIdentifier;
     if (t.starts_with("__")) b |= kUnderscores;
     if (t.size() > 1 && t[0] == '_' && t[1] >= 'A' && t[1] <= 'Z') b |= kCapital | kLetter;
     if (t.size() > 1 && t[0] == '_' && t[1] >= 'a' && t[1] <= 'z') b |= kLetter;
@@ -370,11 +369,8 @@ class Checker {
     const CEntry& e = all_[i];
     proper(e);
     const Space s = space_of(e.kind);
-    Last& last = last_[keys_[i].id];
-    const auto at = [&](Space in) {
-      const std::uint32_t k = last.in[static_cast<int>(in)];
-      return k == 0 ? nullptr : &all_[k - 1];
-    };
+    const std::uint32_t id = keys_[i].id;
+    const auto at = [&](Space in) { return last(id, in); };
     if (s == Space::macro) {
       if (const CEntry* old = at(Space::macro); old != nullptr && old->type != e.type) {
         clash(e, *old, "which redefines");
@@ -393,7 +389,7 @@ class Checker {
       }
       if (const CEntry* old = at(s)) same_space(e, *old);
     }
-    last.in[static_cast<int>(s)] = static_cast<std::uint32_t>(i + 1);
+    last_[id].in[static_cast<int>(s)] = static_cast<std::uint32_t>(i + 1);
   }
 
   void same_space(const CEntry& e, const CEntry& old) {
@@ -502,8 +498,7 @@ class Checker {
     if (d.refers_count == 0) {
       warn(Warning::empty_struct, e[1],
            gives(e[1]) + " with no entry, an empty initializer, which ISO C forbids");
-    }
-    if (cxx_ && d.refers_count != 0) {
+    } else if (cxx_) {
       warn(Warning::cxx_compat, e[1],
            gives(e[1]) +
                ", whose string literals initialise 'char *' members, which C++ does not allow");

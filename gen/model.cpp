@@ -120,14 +120,14 @@ class CModel::Builder {
       const bool pointer =
           body != nullptr && (db_.is_refdom(a) || body->kind != Righthand::basisdom);
       if (pointer && !s.known) {
-        t = text("struct ", a.text(), "_struct *");
+        t = tag_pointer(a);
       } else {
         t = text(upper_text(a), pointer ? " *" : " ");
       }
     }
     return t;
   }
-  // "struct " tag " *", the type of next.
+  // "struct " tag " *": the type of next, and of a field of the domain before its typedef.
   std::string_view tag_pointer(Name d) {
     std::string_view& t = state(d).tag_pointer;
     if (t.empty()) t = text("struct ", d.text(), "_struct *");

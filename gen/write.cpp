@@ -62,11 +62,7 @@ struct TextOut {
 };
 
 inline void put(Output& out, CName n) {
-  if (n.e.form == CForm::plain) {
-    out << n.e.base.text();
-  } else {
-    put_parts(out, n.e);
-  }
+  put_parts(out, n.e);
 }
 CName name(const CEntry& e) {
   return {e};
