@@ -79,19 +79,9 @@ class Checker {
         symbols_(model.symbols()),
         out_(out),
         all_(model.entries()),
-        last_(&arena),
-        bits_(&arena),
-        warned_(&arena) {
-    // Each text made of parts enters at most one name.
-    symbols_.reserve(symbols_.size() + model.made_texts());
-    keys_ = static_cast<Key*>(arena.allocate_bytes(all_.size() * sizeof(Key), alignof(Key)));
-    for (std::size_t i = 0; i < all_.size(); ++i) {
-      const Name k = key(all_[i]);
-      keys_[i] = {k.id(), k.hash()};
-    }
-    last_.resize(symbols_.size());
-    bits_.resize(symbols_.size());
-  }
+        last_(symbols_.size(), Last{}, &arena),
+        looked_(symbols_.size(), 0, &arena),
+        warned_(&arena) {}
 
   void run() {
     cxx_ = out_.enabled(Warning::cxx_compat);
@@ -119,70 +109,6 @@ class Checker {
 
  private:
   std::size_t index(const CEntry& e) const { return static_cast<std::size_t>(&e - all_.data()); }
-  // The number and hash of an entry's key, kept beside it so that its record need not be read.
-  struct Key {
-    std::uint32_t id;
-    std::uint32_t hash;
-  };
-  Key key_of(const CEntry& e) const { return keys_[index(e)]; }
-
-  // The name of an entry's text, so that names of one text have one key. Its hash is made as the
-  // text is, continuing that of its first part, a source name, where the text begins with it.
-  Name key(const CEntry& e) {
-    if (e.form == CForm::plain) return e.base;
-    const std::string_view base = e.base.text();
-    // Made in place: names are at most 250 bytes (the scanner's limit), so that a text of two
-    // and a suffix fits.
-    char text[600];
-    if (base.size() + e.second.size() + 16 > sizeof text) return long_key(e);
-    std::uint32_t h = kHashStart;
-    std::size_t size = 0;
-    const auto add = [&](std::string_view t) {
-      for (const char c : t) {
-        h = hash_step(h, c);
-        text[size++] = c;
-      }
-    };
-    if (e.form == CForm::upper) {
-      for (const char c : base) {
-        const char u = to_upper(c);
-        h = hash_step(h, u);
-        text[size++] = u;
-      }
-      return symbols_.intern(std::string_view(text, size), h);
-    }
-    for (const char c : base) text[size++] = c;
-    h = e.base.hash();
-    char digits[8];
-    const auto number = [&] {
-      add("_");
-      add(std::string_view(digits, static_cast<std::size_t>(
-                                       std::to_chars(digits, digits + 8, e.number).ptr - digits)));
-    };
-    switch (e.form) {
-      case CForm::tag:
-        add("_struct");
-        break;
-      case CForm::ref_tag:
-        add("_ref");
-        if (e.number >= 0) number();
-        break;
-      case CForm::numbered:
-        number();
-        break;
-      case CForm::joined:
-        add("_");
-        add(e.second.text());
-        break;
-      case CForm::plain:
-      case CForm::upper:
-        break;
-    }
-    return symbols_.intern(std::string_view(text, size), h);
-  }
-  // The same for a text too long for the buffer, were there one.
-  Name long_key(const CEntry& e) { return symbols_.intern(c_text(e)); }
-
   // The last entry of `key` in a space, if any.
   struct Last {
     std::uint32_t in[4];  // entry index + 1, 0 for none
@@ -204,14 +130,13 @@ class Checker {
   }
   static std::string quoted(const CEntry& e) {
     std::string q = "'";
-    q += e.quoted();
+    q += e.quote.text();
     q += '\'';
     return q;
   }
   static std::string named(const CEntry& e) {
-    const std::string text = c_text(e);
-    if (text.empty()) return "an empty " + std::string(describe(e.kind).substr(4));
-    return std::string(describe(e.kind)) + " " + text;
+    if (e.text.empty()) return "an empty " + std::string(describe(e.kind).substr(4));
+    return std::string(describe(e.kind)) + " " + std::string(e.text.text());
   }
   static std::string gives(const CEntry& e) { return quoted(e) + " gives " + named(e); }
   void note(const CEntry& e) {
@@ -219,15 +144,24 @@ class Checker {
     out_.note(e.offset, gives(e) + " here");
   }
 
-  // The rules every C name made from a source name must keep, by its text alone.
+  // The rules every C name made from a source name must keep, by its text alone. Most texts pass
+  // every rule whatever they name: that is found once for each text, with none of the strings
+  // of the messages.
   void proper(const CEntry& e) {
-    if (e.from_source() && !clean(e)) improper(e);
+    if (!e.from_source()) return;
+    std::uint8_t& looked = looked_[e.text.id()];
+    if (looked == 0) looked = passes(e.text) ? 1 : 2;
+    if (looked == 2) improper(e);
   }
-  // The rules for a name that clean() does not pass, apart from proper(): the test of the many
-  // clean names then needs none of the strings of the messages.
+  static bool passes(Name n) {
+    const std::string_view t = n.text();
+    return c_identifier(t) && !t.starts_with("__") &&
+           !(t.size() > 1 && t[0] == '_' && t[1] >= 'A' && t[1] <= 'Z') && t != "main" &&
+           c_word(t, n.hash()) == CWord::none;
+  }
   void improper(const CEntry& e) {
-    const std::string t = c_text(e);
-    const CWord word = c_word(t, key_of(e).hash);
+    const std::string_view t = e.text.text();
+    const CWord word = c_word(t, e.text.hash());
     if (!c_identifier(t)) {
       warn(Warning::c_name, e,
            gives(e) + ", which is no C identifier (letters, digits and '_' only, no digit first)");
@@ -259,7 +193,8 @@ class Checker {
         warn(Warning::c_name, e, gives(e) + ", which is a C keyword");
         return;
       case CWord::dos:
-        warn(Warning::c_name, e, gives(e) + ", which the compile defines away (-D" + t + "=)");
+        warn(Warning::c_name, e,
+             gives(e) + ", which the compile defines away (-D" + std::string(t) + "=)");
         return;
       case CWord::c23_keyword:
         warn(Warning::c_name, e, gives(e) + ", which is a keyword of C23");
@@ -297,61 +232,6 @@ class Checker {
     }
   }
 
-  // What the bytes of a name are, as the rules of proper() ask it, found once for a name.
-  enum Bits : std::uint8_t {
-    kKnown = 1,
-    kIdentifier = 2,   // letters, digits and "_" only, no digit first, not empty
-    kUnderscores = 4,  // begins with "__"
-    kCapital = 8,      // "_" and a capital letter
-    kLetter = 16,      // "_" and a letter
-    kUnderscore = 32,  // is "_"
-    kWordKnown = 64,   // the lookup of kWord made, see clean()
-    kWord = 128,       // one of the words of gen/cwords.h
-  };
-  std::uint8_t bits(Name n) {
-    std::uint8_t& b = bits_[n.id()];
-    if (b != 0) return b;
-    const std::string_view t = n.text();
-    b = kKnown;
-    if (c_identifier(t)) b |= kIdentifier;
-    if (t.starts_with("__")) b |= kUnderscores;
-    if (t.size() > 1 && t[0] == '_' && t[1] >= 'A' && t[1] <= 'Z') b |= kCapital | kLetter;
-    if (t.size() > 1 && t[0] == '_' && t[1] >= 'a' && t[1] <= 'z') b |= kLetter;
-    if (t == "_") b |= kUnderscore;
-    return b;
-  }
-  // Whether proper() can find nothing in `e`, as its parts tell: every part an identifier's, no
-  // reserved beginning, no word. Most names are.
-  bool clean(const CEntry& e) {
-    const std::uint8_t b = bits(e.base);
-    const bool suffixed = e.form != CForm::plain && e.form != CForm::upper;
-    if ((b & kUnderscores) != 0 || (suffixed && (b & kUnderscore) != 0)) return false;
-    if (e.form == CForm::joined) {
-      if ((bits(e.second) & kIdentifier) == 0) return false;
-      if ((b & kIdentifier) == 0 && !e.base.empty()) return false;
-      return !maybe_word(key_of(e).hash);
-    }
-    if ((b & kIdentifier) == 0 && !(suffixed && e.base.empty())) return false;
-    switch (e.form) {
-      case CForm::plain:
-        if ((b & kCapital) != 0 || (e.kind == CKind::function && e.base == "main")) return false;
-        {
-          // Whether the name is a word, looked up the first time it is asked.
-          std::uint8_t& w = bits_[e.base.id()];
-          if ((w & kWordKnown) == 0) {
-            w |= kWordKnown;
-            if (c_word(e.base.text(), e.base.hash()) != CWord::none) w |= kWord;
-          }
-          return (w & kWord) == 0;
-        }
-      case CForm::upper:
-        // No word is in upper case but the macros of NAME.C, which the checks of the macros see.
-        return (b & kLetter) == 0;
-      default:
-        return true;
-    }
-  }
-
   // Two names that C does not take together: the warning at `blamed`'s token (or, if it has
   // none, at the other's), the note at the other's.
   void clash(const CEntry& blamed, const CEntry& other, std::string_view why,
@@ -369,7 +249,7 @@ class Checker {
     const CEntry& e = all_[i];
     proper(e);
     const Space s = space_of(e.kind);
-    const std::uint32_t id = keys_[i].id;
+    const std::uint32_t id = e.text.id();
     const auto at = [&](Space in) { return last(id, in); };
     if (s == Space::macro) {
       if (const CEntry* old = at(Space::macro); old != nullptr && old->type != e.type) {
@@ -448,7 +328,8 @@ class Checker {
         base = m->type;
       } else if (t != nullptr && t->kind == CKind::typedef_name) {
         base =
-            t->type == "struct " ? "struct " + c_text(all_[index(*t) + 1]) : std::string(t->type);
+            t->type == "struct " ? "struct " + std::string(all_[index(*t) + 1].text.text())
+                                 : std::string(t->type);
       } else {
         break;
       }
@@ -518,14 +399,12 @@ class Checker {
   // A member or parameter that is named like a typedef name: only a name without lower-case
   // letters can be.
   const CEntry* typedef_like(const CEntry& p) const {
-    const std::string_view b = p.base.text();
+    const std::string_view b = p.text.text();
     if (std::any_of(b.begin(), b.end(), [](char c) { return c >= 'a' && c <= 'z'; })) {
       return nullptr;
     }
-    const CEntry* t = last(key_of(p).id, Space::ordinary);
-    return t != nullptr && t->kind == CKind::typedef_name && key_of(*t).id == key_of(p).id
-               ? t
-               : nullptr;
+    const CEntry* t = last(p.text.id(), Space::ordinary);
+    return t != nullptr && t->kind == CKind::typedef_name ? t : nullptr;
   }
 
   // A parameter hides a typedef name from the parameters after it, which then cannot name it.
@@ -536,7 +415,8 @@ class Checker {
       for (std::size_t k = i + 1; k < parameters.size(); ++k) {
         if (typedef_named(parameters[k].type) == t) {
           warn(Warning::c_name_clash, parameters[i],
-               gives(parameters[i]) + ", which hides the typedef name " + c_text(*t) +
+               gives(parameters[i]) + ", which hides the typedef name " +
+                   std::string(t->text.text()) +
                    " that a later parameter needs");
           break;
         }
@@ -554,7 +434,8 @@ class Checker {
       for (const CEntry& other : e) {
         if (other.scope == m.scope && typedef_named(other.type) == t) {
           warn(Warning::cxx_compat, m,
-               gives(m) + ", which C++ does not take beside the typedef name " + c_text(*t) +
+               gives(m) + ", which C++ does not take beside the typedef name " +
+                   std::string(t->text.text()) +
                    " used in the same " + (m.kind == CKind::member ? "structure" : "prototype"));
           break;
         }
@@ -566,9 +447,8 @@ class Checker {
   Symbols& symbols_;
   Diagnostics& out_;
   std::span<const CEntry> all_;
-  Key* keys_ = nullptr;                    // by entry index
-  std::pmr::vector<Last> last_;            // by key number
-  std::pmr::vector<std::uint8_t> bits_;    // by name number, see bits()
+  std::pmr::vector<Last> last_;            // by name number, of the entries' texts
+  std::pmr::vector<std::uint8_t> looked_;  // by name number: 1 the text passes, 2 it does not
   std::pmr::vector<std::uint8_t> warned_;  // by offset: 1 a C warning given, 2 a C++ one
   bool cxx_ = false;
 };

@@ -10,7 +10,7 @@
 
 namespace declgen {
 
-// Takes its tables from `arena`; enters the texts it compares in the model's name table.
+// Takes its tables from `arena`.
 void check_c_names(const CModel& model, Arena& arena, Diagnostics& out);
 
 }  // namespace declgen

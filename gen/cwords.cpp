@@ -155,11 +155,12 @@ constexpr Table kTable = [] {
   return t;
 }();
 
-}  // namespace
-
+// False when no text of the hash `h` is a word.
 bool maybe_word(std::uint32_t h) {
   return (kTable.bits[h % 4096 / 64] >> (h % 64) & 1) != 0;
 }
+
+}  // namespace
 
 CWord c_word(std::string_view text, std::uint32_t h) {
   if (text.starts_with("_mm_")) return CWord::builtin;

@@ -24,7 +24,5 @@ enum class CWord : std::uint8_t {
 
 // What `text` is, compared byte for byte; `hash` is its text_hash (base/names.h).
 CWord c_word(std::string_view text, std::uint32_t hash);
-// False when no text of the hash text_hash(text) (base/names.h) is a word.
-bool maybe_word(std::uint32_t hash);
 
 }  // namespace declgen

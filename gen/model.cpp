@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 #include "base/ascii.h"
+#include "front/scanner.h"
 #include "front/standard.h"
 #include "gen/cident.h"
 
@@ -27,8 +29,7 @@ class CModel::Builder {
         decls_(model.decls_),
         selectors_(db.name_count(), &arena),
         names_(db.name_count(), NameState{}, &arena),
-        numbers_(&arena),
-        made_texts_(model.made_texts_) {}
+        numbers_(&arena) {}
 
   void run() {
     prelude();
@@ -44,7 +45,9 @@ class CModel::Builder {
   struct NameState {
     bool known = false;             // its typedef has been made
     std::int16_t globstruct = -1;   // the count of its reference structure tags, -1 for none
-    std::string_view upper_text;    // its name in upper case, empty until made
+    Name upper;                     // its name in upper case, empty until made
+    Name tag;                       // its structure tag, empty until made
+    Name zero;                      // its selector with "_0", empty until made
     std::string_view type_before;   // its type text before its typedef, empty until made
     std::string_view type_by_name;  // and after it
     std::string_view tag_pointer;   // a pointer to its structure by tag
@@ -77,36 +80,52 @@ class CModel::Builder {
     return made;
   }
 
-  // A C name of the parts.
-  struct Parts {
-    CForm form = CForm::plain;
-    Name base;
-    Name second;
-    std::int16_t number = -1;
-  };
-  static Parts plain(Name n) { return {CForm::plain, n, {}}; }
-  static Parts upper(Name n) { return {CForm::upper, n, {}}; }
+  // The name of the text base + a + b, whose hash continues that of base. Each part is a source
+  // name or a suffix of a few characters.
+  Name joined(Name base, std::string_view a, std::string_view b = {}) {
+    char text[2 * kMaxIdentifier + 16];
+    const std::size_t size = base.size() + a.size() + b.size();
+    if (size > sizeof text) return symbols_.intern(std::string(base.text()).append(a).append(b));
+    std::memcpy(text, base.text().data(), base.size());
+    std::uint32_t h = base.hash();
+    char* p = text + base.size();
+    for (const char c : a) h = hash_step(h, *p++ = c);
+    for (const char c : b) h = hash_step(h, *p++ = c);
+    return symbols_.intern(std::string_view(text, size), h);
+  }
   // The selector of `n` in the current scope: the name, or the name, "_" and a number.
-  Parts selector(Name n) {
+  Name selector(Name n) {
     const std::int16_t k = selectors_.take(n);
-    return k < 0 ? plain(n) : Parts{CForm::numbered, n, {}, k};
+    if (k < 0) return n;
+    if (k > 0) return joined(n, "_", number(k));
+    Name& zero = state(n).zero;
+    if (zero.empty()) zero = joined(n, "_0");
+    return zero;
   }
   // The structure tag of the next reference synonym of `base`: base_ref, then base_ref_1 ...
-  Parts ref_struct_tag(Name base) {
+  Name ref_struct_tag(Name base) {
     std::int16_t& count = state(base).globstruct;
-    const Parts tag{CForm::ref_tag, base, {}, count};
+    const Name tag = count < 0 ? joined(base, "_ref") : joined(base, "_ref_", number(count));
     count = static_cast<std::int16_t>(count < 0 ? 1 : count + 1);
     return tag;
   }
-  // The upper-case text of `n`, kept once made.
-  std::string_view upper_text(Name n) {
-    std::string_view& t = state(n).upper_text;
-    if (t.empty()) {
-      char* const p = static_cast<char*>(arena_.allocate_bytes(n.size(), 1));
-      copy_upper(n.text(), p);
-      t = {p, n.size()};
-    }
+  // The structure tag of domain `d`: d_struct.
+  Name tag(Name d) {
+    Name& t = state(d).tag;
+    if (t.empty()) t = joined(d, "_struct");
     return t;
+  }
+  // `n` in upper case: a typedef name, a type macro.
+  Name upper(Name n) {
+    Name& u = state(n).upper;
+    if (u.empty()) {
+      char text[kMaxIdentifier];
+      if (n.size() > sizeof text) return symbols_.intern(to_upper(n.text()));
+      std::uint32_t h = kHashStart;
+      for (std::size_t i = 0; i < n.size(); ++i) h = hash_step(h, text[i] = to_upper(n.text()[i]));
+      u = symbols_.intern(std::string_view(text, n.size()), h);
+    }
+    return u;
   }
 
   // The C type of a field or parameter of domain `a`, with the separator before its name. A list,
@@ -122,7 +141,7 @@ class CModel::Builder {
       if (pointer && !s.known) {
         t = tag_pointer(a);
       } else {
-        t = text(upper_text(a), pointer ? " *" : " ");
+        t = text(upper(a).text(), pointer ? " *" : " ");
       }
     }
     return t;
@@ -130,18 +149,16 @@ class CModel::Builder {
   // "struct " tag " *": the type of next, and of a field of the domain before its typedef.
   std::string_view tag_pointer(Name d) {
     std::string_view& t = state(d).tag_pointer;
-    if (t.empty()) t = text("struct ", d.text(), "_struct *");
+    if (t.empty()) t = text("struct ", tag(d).text(), " *");
     return t;
   }
-  void add(CKind kind, const Parts& n, std::string_view type, std::uint32_t scope = 0,
-           std::uint32_t offset = kNoOffset, CQuote quote = CQuote::none) {
-    entries_.push_back({kind, n.form, quote, n.number, scope, n.base, n.second, type, offset});
-    if (n.form != CForm::plain) ++made_texts_;
+  void add(CKind kind, Name text, std::string_view type, std::uint32_t scope = 0,
+           std::uint32_t offset = kNoOffset, Name quote = Name()) {
+    entries_.push_back({kind, scope, text, quote, type, offset});
   }
-  // A name that quotes the token `from`, whose name is the base of its parts.
-  void add(CKind kind, const Parts& n, std::string_view type, std::uint32_t scope,
-           const Ident& from) {
-    add(kind, n, type, scope, from.offset, CQuote::base);
+  // A name that quotes the token `from`.
+  void add(CKind kind, Name text, std::string_view type, std::uint32_t scope, const Ident& from) {
+    add(kind, text, type, scope, from.offset, from.name);
   }
   void begin(CDecl::Form form) {
     CDecl d{};
@@ -154,16 +171,16 @@ class CModel::Builder {
     decls_.back().count = static_cast<std::uint32_t>(entries_.size()) - decls_.back().first;
   }
   std::uint32_t new_scope() { return ++scopes_; }
-  Parts word(Name& cached, std::string_view text) {
+  Name word(Name& cached, std::string_view text) {
     if (cached.empty()) cached = symbols_.intern(text);
-    return plain(cached);
+    return cached;
   }
 
   void prelude() {
     const auto line = [&](std::string_view name, std::string_view tabs, std::string_view value) {
       begin(CDecl::macro);
       decls_.back().layout = tabs;
-      add(CKind::macro, plain(symbols_.intern(name)), value);
+      add(CKind::macro, symbols_.intern(name), value);
       end();
     };
     // The functor-number conventions, then, after an empty line, the type macros of the standard
@@ -202,8 +219,7 @@ class CModel::Builder {
   }
 
   // The start of a structure: its typedef name, its tag and fno.
-  std::uint32_t structure(CDecl::Form form, Name d, const Parts& tag, std::uint32_t offset,
-                          CQuote quote) {
+  std::uint32_t structure(CDecl::Form form, Name d, Name tag, std::uint32_t offset, Name quote) {
     begin(form);
     add(CKind::typedef_name, upper(d), "struct ", 0, offset, quote);
     add(CKind::tag, tag, {}, 0, offset, quote);
@@ -218,28 +234,28 @@ class CModel::Builder {
   void typedef_of(Name d, const DomFact& f) {
     selectors_.reset();
     const std::uint32_t offset = f.origin.offset;
-    const CQuote quote = f.origin.keyword ? CQuote::database : CQuote::base;
+    // A database predicate's structure quotes the keyword that declares it.
+    const Name quote = f.origin.keyword ? word(database_, "database") : d;
     const Righthand& body = *f.body;
     switch (body.kind) {
       case Righthand::basisdom: {
         if (!db_.is_refdom(d)) {
           begin(CDecl::synonym);
-          add(CKind::typedef_name, upper(d), upper_text(body.name), 0, offset, quote);
+          add(CKind::typedef_name, upper(d), upper(body.name).text(), 0, offset, quote);
           end();
           return;
         }
-        const Parts tag = ref_struct_tag(body.name);
+        const Name tag = ref_struct_tag(body.name);
         const std::uint32_t s = structure(CDecl::reference, d, tag, offset, quote);
         const std::uint32_t u = new_scope();
-        add(CKind::member, selector(body.name), text(upper_text(body.name), " "), u);
-        add(CKind::member, word(refvar_, "refvar"),
-            text("struct ", c_text(entries_[entries_.size() - 3]), " *"), u);
+        add(CKind::member, selector(body.name), text(upper(body.name).text(), " "), u);
+        add(CKind::member, word(refvar_, "refvar"), text("struct ", tag.text(), " *"), u);
         add(CKind::member, word(u_, "u"), "union ", s);
         end();
         return;
       }
       case Righthand::listdom: {
-        const std::uint32_t s = structure(CDecl::list, d, {CForm::tag, d, {}}, offset, quote);
+        const std::uint32_t s = structure(CDecl::list, d, tag(d), offset, quote);
         add(CKind::member, selector(body.name), type_text(body.name), s, body.name);
         add(CKind::member, word(next_, "next"), tag_pointer(d), s);
         end();
@@ -253,11 +269,11 @@ class CModel::Builder {
     begin(CDecl::defines);
     std::int32_t n = 1;
     for (const Alternative& a : alts) {
-      add(CKind::macro, {CForm::joined, d, a.functor}, number(n++), 0, a.functor_offset,
-          CQuote::second);
+      add(CKind::macro, joined(d, "_", a.functor.text()), number(n++), 0, a.functor_offset,
+          a.functor);
     }
     end();
-    const Parts tag{CForm::tag, d, {}};
+    const Name tag = this->tag(d);
     const bool atoms_only =
         std::none_of(alts.begin(), alts.end(), [](const Alternative& a) { return a.is_cmp; });
     if (atoms_only) {
@@ -278,13 +294,13 @@ class CModel::Builder {
         selectors_.reset();
         if (a.args.size() == 1) {
           add(CKind::member, selector(a.functor), type_text(a.args.front()), u, a.functor_offset,
-              CQuote::base);
+              a.functor);
           continue;
         }
         fields(a.args, new_scope());
         selectors_.reset();
         add(CKind::member, selector(a.functor), kUnnamedStructure, u, a.functor_offset,
-            CQuote::base);
+            a.functor);
       }
       add(CKind::member, word(u_, "u"), "union ", s);
       end();
@@ -295,12 +311,8 @@ class CModel::Builder {
     decls_.back().refers_first = defines_first;
     decls_.back().refers_count = static_cast<std::uint32_t>(alts.size());
     // They quote the domain tok.
-    Parts maxtoks = word(maxtoks_, "MAXTOKS");
-    Parts tokens = word(tokens_, "tokens");
-    maxtoks.second = tokens.second = d;
-    const CQuote by_domain = quote == CQuote::base ? CQuote::second : quote;
-    add(CKind::macro, maxtoks, number(n - 1), 0, offset, by_domain);
-    add(CKind::array, tokens, "struct ", 0, offset, by_domain);
+    add(CKind::macro, word(maxtoks_, "MAXTOKS"), number(n - 1), 0, offset, quote);
+    add(CKind::array, word(tokens_, "tokens"), "struct ", 0, offset, quote);
     const std::uint32_t s = new_scope();
     add(CKind::member, word(strtok_, "strtok"), "STRING ", s);
     add(CKind::member, word(fno_, "fno"), "int ", s);
@@ -317,8 +329,8 @@ class CModel::Builder {
     const std::string_view conv = p.language == "pascal" ? "void far pascal " : "void far cdecl ";
     const Ident from = p.ext.given ? Ident{symbols_.intern(p.ext.text), p.ext.offset} : p.name;
     const auto function = [&](std::int16_t n) {
-      const Parts f = p.ext.given ? plain(from.name) : Parts{CForm::numbered, p.name, {}, n};
-      add(CKind::function, f, conv, 0, from);
+      add(CKind::function, p.ext.given ? from.name : joined(p.name, "_", number(n)), conv, 0,
+          from);
     };
     if (!p.parms.has_parms) {
       begin(CDecl::prototype);
@@ -356,61 +368,18 @@ class CModel::Builder {
   Selectors selectors_;
   std::pmr::vector<NameState> names_;  // by name number
   std::pmr::vector<std::string_view> numbers_;
-  std::size_t& made_texts_;
 
   std::uint32_t scopes_ = 0;
   Name owner_;
-  Name fno_, u_, next_, refvar_, maxtoks_, tokens_, strtok_;
+  Name fno_, u_, next_, refvar_, maxtoks_, tokens_, strtok_, database_;
 };
-
-std::string_view CEntry::quoted() const {
-  switch (quote) {
-    case CQuote::none:
-      return {};
-    case CQuote::base:
-      return base.text();
-    case CQuote::second:
-      return second.text();
-    case CQuote::database:
-      return "database";
-  }
-  return {};
-}
-
-std::string c_text(const CEntry& e) {
-  std::string t(e.base.text());
-  switch (e.form) {
-    case CForm::plain:
-      break;
-    case CForm::upper:
-      t = to_upper(t);
-      break;
-    case CForm::tag:
-      t += "_struct";
-      break;
-    case CForm::ref_tag:
-      t += "_ref";
-      if (e.number >= 0) {
-        t += '_';
-        t += std::to_string(e.number);
-      }
-      break;
-    case CForm::numbered:
-      t += '_';
-      t += std::to_string(e.number);
-      break;
-    case CForm::joined:
-      t += '_';
-      t += e.second.text();
-      break;
-  }
-  return t;
-}
 
 CModel::CModel(const FactDb& db, Symbols& symbols, Arena& arena)
     : symbols_(symbols), entries_(&arena), decls_(&arena) {
   entries_.reserve(4 * db.name_count() + 64);
   decls_.reserve(db.name_count() + 64);
+  // Room for a new text for each entry, so that the table is not copied as it grows.
+  symbols.reserve(symbols.size() + entries_.capacity());
   Builder(db, symbols, arena, *this).run();
 }
 

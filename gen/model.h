@@ -2,6 +2,7 @@
 // file, each with the C names it declares. The naming rules (selectors and their reserved words,
 // the "_struct" and "_ref" tags, the type texts, the function names) are applied here and nowhere
 // else: the writers write NAME.C by walking the model, and the checks of the C names read it.
+// Every C text is entered in the translation's name table once, as the model is made.
 #pragma once
 
 #include <cstdint>
@@ -20,47 +21,28 @@ namespace declgen {
 // What a C name names.
 enum class CKind : std::uint8_t { macro, tag, typedef_name, member, function, parameter, array };
 
-// How the text of a C name is made from source names. The text is kept as its parts: the writers
-// write the parts, and the checks compare them without making the text.
-enum class CForm : std::uint8_t {
-  plain,     // base
-  upper,     // base with a-z in upper case: a typedef name, a type macro
-  tag,       // base "_struct"
-  ref_tag,   // base "_ref", or base "_ref_" number
-  numbered,  // base "_" number: a selector used again, a function name
-  joined,    // base "_" second: a functor-number macro
-};
-
-// The source token a C name quotes when something is said about it.
-enum class CQuote : std::uint8_t { none, base, second, database };
-
 // One C name of NAME.C.
 struct CEntry {
   CKind kind;
-  CForm form = CForm::plain;
-  CQuote quote = CQuote::none;
-  std::int16_t number = -1;  // of the forms numbered and ref_tag; -1 for ref_tag's first
   // The scope the name counts in: 0 for file scope (macros, tags and ordinary names, told apart
   // by kind); for a member, the number of its structure (or union); for a parameter, of its
   // prototype. Numbers are not reused.
   std::uint32_t scope = 0;
-  Name base;
-  Name second;
+  // Its C text, a name of the translation's table: entries of one text have one name.
+  Name text;
+  // The source word it comes from, quoted when something is said about it; empty for the names
+  // the translator makes of its own.
+  Name quote;
   // Of a member or parameter, the type text before its name ("INTEGER ", "SHAPE *"; that of an
   // output parameter has a "*" more, see CDecl::flows); of a typedef name, what it names
   // ("INTEGER", or "struct " and the tag that follows it); of a macro, its value; of a function,
   // the text before its name ("void far cdecl "). Empty for a tag.
   std::string_view type;
-  // The source token it comes from; kNoOffset for the names the translator makes of its own.
+  // The offset of the source token it comes from; kNoOffset for the names the translator makes.
   std::uint32_t offset = kNoOffset;
 
   bool from_source() const { return offset != kNoOffset; }
-  // The text of the source token, as the scanner keeps it.
-  std::string_view quoted() const;
 };
-
-// The C text of an entry.
-std::string c_text(const CEntry& e);
 
 // One declaration of NAME.C: its form, which decides the text around the names, and its entries.
 struct CDecl {
@@ -112,15 +94,12 @@ class CModel {
   }
   // The translation's name table, which holds the names of the parts.
   Symbols& symbols() const { return symbols_; }
-  // How many entries have a text made of their parts, not a name of the table (form not plain).
-  std::size_t made_texts() const { return made_texts_; }
 
  private:
   class Builder;
   Symbols& symbols_;
   std::pmr::vector<CEntry> entries_;
   std::pmr::vector<CDecl> decls_;
-  std::size_t made_texts_ = 0;
 };
 
 // The tab string after the macro name of a define line of `line_length` characters (the leading

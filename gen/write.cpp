@@ -1,79 +1,20 @@
 #include "gen/write.h"
 
-#include <charconv>
 
-#include "base/ascii.h"
 #include "gen/emit.h"
 
 namespace declgen {
 namespace {
 
-// A C name as it is written, from its parts.
-struct CName {
-  const CEntry& e;
-};
-// The text of a C name from its parts, to the C file or to a text being made (which take texts,
-// characters and numbers with <<).
-template <typename Out>
-void put_parts(Out& out, const CEntry& e) {
-  switch (e.form) {
-    case CForm::plain:
-      out << e.base.text();
-      return;
-    case CForm::upper:
-      out.upper(e.base.text());
-      return;
-    case CForm::tag:
-      out << e.base.text() << std::string_view("_struct");
-      return;
-    case CForm::ref_tag:
-      out << e.base.text() << std::string_view("_ref");
-      if (e.number >= 0) out << '_' << e.number;
-      return;
-    case CForm::numbered:
-      out << e.base.text() << '_' << e.number;
-      return;
-    case CForm::joined:
-      out << e.base.text() << '_' << e.second.text();
-      return;
-  }
-}
-
-// A text being made, for the parameter lists.
-struct TextOut {
-  std::pmr::string& text;
-  TextOut& operator<<(std::string_view t) {
-    text += t;
-    return *this;
-  }
-  TextOut& operator<<(char c) {
-    text += c;
-    return *this;
-  }
-  TextOut& operator<<(std::int16_t n) {
-    char digits[8];
-    text.append(digits,
-                static_cast<std::size_t>(std::to_chars(digits, digits + 8, n).ptr - digits));
-    return *this;
-  }
-  void upper(std::string_view t) {
-    for (const char c : t) text += to_upper(c);
-  }
-};
-
-inline void put(Output& out, CName n) {
-  put_parts(out, n.e);
-}
-CName name(const CEntry& e) {
-  return {e};
+Name name(const CEntry& e) {
+  return e.text;
 }
 // A member or parameter as it is written: its type text, then its name.
 struct Member {
   const CEntry& e;
 };
 void put(Output& out, Member m) {
-  out << m.e.type;
-  put(out, CName{m.e});
+  out << m.e.type << m.e.text.text();
 }
 Member member(const CEntry& e) {
   return {e};
@@ -101,7 +42,7 @@ class Writer {
           emit<"\n">(out_);
           break;
         case CDecl::defines:
-          defines(d.owner, e);
+          defines(e);
           break;
         case CDecl::synonym:
           emit<"\ntypedef $type$\t$T$;">(out_, hole<"type">(e[0].type), hole<"T">(name(e[0])));
@@ -185,19 +126,18 @@ class Writer {
     const std::span<const CEntry> parameters = model_.referred_by(d);
     if (!d.same_parameters) {
       // Room for the whole list, so that it is not copied as it grows: each parameter is its
-      // type, its selector with at most "_" and five digits, and a comma.
+      // type, its name and a comma.
       std::size_t bound = 0;
-      for (const CEntry& p : parameters) bound += p.type.size() + p.base.size() + 7;
+      for (const CEntry& p : parameters) bound += p.type.size() + p.text.size() + 1;
       list_.clear();
       list_.reserve(bound);
       type_ends_.clear();
       type_ends_.reserve(parameters.size());
-      TextOut text{list_};
       for (std::size_t i = 0; i < parameters.size(); ++i) {
         if (i != 0) list_ += ',';
         list_ += parameters[i].type;
         type_ends_.push_back(list_.size());
-        put_parts(text, parameters[i]);
+        list_ += parameters[i].text.text();
       }
     }
     const auto list = [&] {
@@ -215,17 +155,13 @@ class Writer {
                                             hole<"name">(name(function)), hole<"parameters">(list));
   }
 
-  // The lines of one domain differ in the functor and the number only: the start of each line,
-  // "\n#define ", the domain's name and "_", is made once.
-  void defines(Name domain, std::span<const CEntry> e) {
+  // The functor-number lines of one domain.
+  void defines(std::span<const CEntry> e) {
     emit<"\n">(out_);
-    line_start_ = "\n#define ";
-    line_start_ += domain.text();
-    line_start_ += '_';
     for (const CEntry& m : e) {
-      emit<"$start$$functor$$tabs$$n$">(
-          out_, hole<"start">(std::string_view(line_start_)), hole<"functor">(m.second),
-          hole<"tabs">(define_tabs(line_start_.size() + m.second.size())), hole<"n">(m.type));
+      emit<"\n#define $name$$tabs$$n$">(out_, hole<"name">(m.text),
+                                       hole<"tabs">(define_tabs(9 + m.text.size())),
+                                       hole<"n">(m.type));
     }
     emit<"\n">(out_);
   }
@@ -277,7 +213,6 @@ class Writer {
   // The parameter list of the current predicate, all parameters by value, and where the type of
   // each ends.
   std::pmr::string list_;
-  std::pmr::string line_start_;
   std::vector<std::size_t> type_ends_;
 };
 

@@ -83,20 +83,20 @@ std::string c_declarations(Document& doc, const CSide& what) {
     if (entries.empty()) continue;
     const bool is_typedef = d.form >= CDecl::synonym && d.form <= CDecl::union_form;
     if (what.kind == CSide::domain && d.form == CDecl::defines) {
-      const std::string first = c_text(entries[0]);
+      const std::string first(entries[0].text.text());
       take([&](std::string_view p) { return defines(p, first); });
     } else if (what.kind == CSide::domain && is_typedef) {
-      const std::string name = c_text(entries[0]);
+      const std::string name(entries[0].text.text());
       take([&](std::string_view p) { return typedef_of(p, name); });
     } else if (what.kind == CSide::domain && d.form == CDecl::token_table) {
       for (const CEntry& e : entries) {
-        const std::string name = c_text(e);
+        const std::string name(e.text.text());
         if (e.kind == CKind::macro) take([&](std::string_view p) { return defines(p, name); });
         if (e.kind == CKind::array)
           take([&](std::string_view p) { return declares_array(p, name); });
       }
     } else if (what.kind == CSide::predicate && d.form == CDecl::prototype) {
-      const std::string name = c_text(entries[0]);
+      const std::string name(entries[0].text.text());
       take([&](std::string_view p) { return declares_function(p, name); });
     }
   }

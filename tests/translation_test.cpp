@@ -61,9 +61,9 @@ TEST(CModel, EveryNameWithItsKindScopeTypeAndToken) {
   std::vector<std::string> names;
   for (const CEntry& e : t.c_model()->entries()) {
     if (e.kind == CKind::macro && !e.from_source()) continue;  // the prelude
-    std::string s = std::to_string(static_cast<int>(e.kind)) + " " + c_text(e) + " '" +
+    std::string s = std::to_string(static_cast<int>(e.kind)) + " " + std::string(e.text.text()) + " '" +
                     std::string(e.type) + "'";
-    if (e.from_source()) s += " @" + source.substr(e.offset, e.quoted().size());
+    if (e.from_source()) s += " @" + source.substr(e.offset, e.quote.size());
     names.push_back(s);
   }
   // macro 0, tag 1, typedef 2, member 3, function 4, parameter 5
@@ -91,7 +91,7 @@ TEST(CModel, EveryNameWithItsKindScopeTypeAndToken) {
   const auto e = t.c_model()->entries();
   const auto at = [&](std::string_view text, CKind kind) {
     for (const CEntry& x : e) {
-      if (c_text(x) == text && x.kind == kind) return x;
+      if (x.text == text && x.kind == kind) return x;
     }
     return CEntry{};
   };
