@@ -327,9 +327,8 @@ class Checker {
       if (m != nullptr) {
         base = m->type;
       } else if (t != nullptr && t->kind == CKind::typedef_name) {
-        base =
-            t->type == "struct " ? "struct " + std::string(all_[index(*t) + 1].text.text())
-                                 : std::string(t->type);
+        base = t->type == "struct " ? "struct " + std::string(all_[index(*t) + 1].text.text())
+                                    : std::string(t->type);
       } else {
         break;
       }
@@ -416,8 +415,7 @@ class Checker {
         if (typedef_named(parameters[k].type) == t) {
           warn(Warning::c_name_clash, parameters[i],
                gives(parameters[i]) + ", which hides the typedef name " +
-                   std::string(t->text.text()) +
-                   " that a later parameter needs");
+                   std::string(t->text.text()) + " that a later parameter needs");
           break;
         }
       }
@@ -435,8 +433,8 @@ class Checker {
         if (other.scope == m.scope && typedef_named(other.type) == t) {
           warn(Warning::cxx_compat, m,
                gives(m) + ", which C++ does not take beside the typedef name " +
-                   std::string(t->text.text()) +
-                   " used in the same " + (m.kind == CKind::member ? "structure" : "prototype"));
+                   std::string(t->text.text()) + " used in the same " +
+                   (m.kind == CKind::member ? "structure" : "prototype"));
           break;
         }
       }

@@ -299,8 +299,7 @@ class CModel::Builder {
         }
         fields(a.args, new_scope());
         selectors_.reset();
-        add(CKind::member, selector(a.functor), kUnnamedStructure, u, a.functor_offset,
-            a.functor);
+        add(CKind::member, selector(a.functor), kUnnamedStructure, u, a.functor_offset, a.functor);
       }
       add(CKind::member, word(u_, "u"), "union ", s);
       end();
@@ -329,8 +328,7 @@ class CModel::Builder {
     const std::string_view conv = p.language == "pascal" ? "void far pascal " : "void far cdecl ";
     const Ident from = p.ext.given ? Ident{symbols_.intern(p.ext.text), p.ext.offset} : p.name;
     const auto function = [&](std::int16_t n) {
-      add(CKind::function, p.ext.given ? from.name : joined(p.name, "_", number(n)), conv, 0,
-          from);
+      add(CKind::function, p.ext.given ? from.name : joined(p.name, "_", number(n)), conv, 0, from);
     };
     if (!p.parms.has_parms) {
       begin(CDecl::prototype);

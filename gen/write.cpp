@@ -1,6 +1,5 @@
 #include "gen/write.h"
 
-
 #include "gen/emit.h"
 
 namespace declgen {
@@ -160,8 +159,8 @@ class Writer {
     emit<"\n">(out_);
     for (const CEntry& m : e) {
       emit<"\n#define $name$$tabs$$n$">(out_, hole<"name">(m.text),
-                                       hole<"tabs">(define_tabs(9 + m.text.size())),
-                                       hole<"n">(m.type));
+                                        hole<"tabs">(define_tabs(9 + m.text.size())),
+                                        hole<"n">(m.type));
     }
     emit<"\n">(out_);
   }

@@ -61,8 +61,8 @@ TEST(CModel, EveryNameWithItsKindScopeTypeAndToken) {
   std::vector<std::string> names;
   for (const CEntry& e : t.c_model()->entries()) {
     if (e.kind == CKind::macro && !e.from_source()) continue;  // the prelude
-    std::string s = std::to_string(static_cast<int>(e.kind)) + " " + std::string(e.text.text()) + " '" +
-                    std::string(e.type) + "'";
+    std::string s = std::to_string(static_cast<int>(e.kind)) + " " + std::string(e.text.text()) +
+                    " '" + std::string(e.type) + "'";
     if (e.from_source()) s += " @" + source.substr(e.offset, e.quote.size());
     names.push_back(s);
   }
