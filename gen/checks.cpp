@@ -109,12 +109,12 @@ class Checker {
 
  private:
   std::size_t index(const CEntry& e) const { return static_cast<std::size_t>(&e - all_.data()); }
-  // The last entry of `key` in a space, if any.
+  // The last entry of the text numbered `text` in a space, if any.
   struct Last {
     std::uint32_t in[4];  // entry index + 1, 0 for none
   };
-  const CEntry* last(std::uint32_t key, Space s) const {
-    const std::uint32_t i = last_[key].in[static_cast<int>(s)];
+  const CEntry* last(std::uint32_t text, Space s) const {
+    const std::uint32_t i = last_[text].in[static_cast<int>(s)];
     return i == 0 ? nullptr : &all_[i - 1];
   }
 

@@ -92,7 +92,7 @@ class CModel {
   std::span<const CEntry> referred_by(const CDecl& d) const {
     return std::span<const CEntry>(entries_).subspan(d.refers_first, d.refers_count);
   }
-  // The translation's name table, which holds the names of the parts.
+  // The translation's name table, which holds the C texts.
   Symbols& symbols() const { return symbols_; }
 
  private:
