@@ -28,7 +28,7 @@ class CModel::Builder {
         entries_(model.entries_),
         decls_(model.decls_),
         selectors_(db.name_count(), &arena),
-        names_(db.name_count(), NameState{}, &arena),
+        names_(db.name_count(), &arena),
         numbers_(&arena) {}
 
   void run() {
@@ -44,7 +44,7 @@ class CModel::Builder {
   // What the model knows about one source name.
   struct NameState {
     bool known = false;             // its typedef has been made
-    std::int16_t globstruct = -1;   // the count of its reference structure tags, -1 for none
+    std::int16_t globstruct = 0;    // how many reference structure tags it has
     Name upper;                     // its name in upper case, empty until made
     Name tag;                       // its structure tag, empty until made
     Name zero;                      // its selector with "_0", empty until made
@@ -105,8 +105,8 @@ class CModel::Builder {
   // The structure tag of the next reference synonym of `base`: base_ref, then base_ref_1 ...
   Name ref_struct_tag(Name base) {
     std::int16_t& count = state(base).globstruct;
-    const Name tag = count < 0 ? joined(base, "_ref") : joined(base, "_ref_", number(count));
-    count = static_cast<std::int16_t>(count < 0 ? 1 : count + 1);
+    const Name tag = count == 0 ? joined(base, "_ref") : joined(base, "_ref_", number(count));
+    ++count;
     return tag;
   }
   // The structure tag of domain `d`: d_struct.
