@@ -118,7 +118,7 @@ class Symbols {
 
   // Names are short, most of a few characters: a loop in place costs less than a call. With
   // memcmp, the translation in process takes 30-37 % longer on the 8 KB and 64 KB PARAMS inputs,
-  // 24-28 % on SYNERR, 7-10 % on DOMAINS.
+  // 21-25 % on SYNERR, 10-13 % on DOMAINS and ALTS.
   static bool same_bytes(const char* a, const char* b, std::size_t n) {
     for (std::size_t k = 0; k < n; ++k) {
       if (a[k] != b[k]) return false;

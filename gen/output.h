@@ -72,8 +72,8 @@ class Output {
   // Copies `n` bytes. Names are most of the variable pieces and most names are short: up to 16
   // bytes are copied by two fixed-size copies that overlap in the middle, which the compiler
   // writes in place, instead of a library call. Measured against memcpy for every length, the
-  // translation in process takes 10-12 % less time on the 8 KB and 64 KB ALTS inputs, within 3 %
-  // on the other shapes.
+  // translation in process takes 4-11 % less time on the 8 KB and 64 KB ALTS inputs, within 4 %
+  // on most other shapes.
   static void copy_text(char* to, const char* from, std::size_t n) {
     if (n >= 8 && n <= 16) {
       std::memcpy(to, from, 8);
