@@ -15,11 +15,6 @@ constexpr char to_upper(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-// Copies `text` to `out` with a-z turned into A-Z.
-inline void copy_upper(std::string_view text, char* out) {
-  for (const char c : text) *out++ = to_upper(c);
-}
-
 inline std::string to_upper(std::string_view text) {
   std::string s(text);
   for (char& c : s) c = to_upper(c);

@@ -2,12 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
-#include <new>
 #include <string>
 #include <vector>
 
-#include "base/ascii.h"
 #include "gen/cwords.h"
 
 namespace declgen {

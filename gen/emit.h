@@ -4,12 +4,11 @@
 // $name$; emit() writes the shape and fills each hole, where it stands, from the value given for
 // that name:
 //
-//   emit<"\n#define $NAME$$tabs$$type$">(out, hole<"NAME">(Upper{d.name}), hole<"tabs">(d.tabs),
-//                                        hole<"type">(d.c_type));
+//   emit<"\n#define $name$$tabs$$value$">(out, hole<"name">(e.text), hole<"tabs">(d.layout),
+//                                         hole<"value">(e.type));
 //
-// A value is a text (a string_view or a Name), a number (written in decimal), an Upper (a text
-// with a-z turned into A-Z), or a function that writes the part itself. Functions run when the
-// shape reaches their hole, so parts that count (selectors) are taken in the order of the text.
+// A value is a text (a string_view or a Name), or a function that writes the part itself, which
+// runs when the shape reaches its hole.
 //
 // The shape is taken apart when the program is compiled: a hole without a value, or a value
 // without a hole, does not compile, and writing a shape is writing its pieces one after the other.
@@ -38,11 +37,6 @@ struct Literal {
   constexpr std::string_view view() const { return {text, N - 1}; }
 };
 
-// A text written in upper case.
-struct Upper {
-  std::string_view text;
-};
-
 template <Literal Name_, typename Value>
 struct Hole {
   static constexpr std::string_view name = Name_.view();
@@ -59,12 +53,6 @@ inline void put(Output& out, std::string_view text) {
 }
 inline void put(Output& out, Name name) {
   out << name.text();
-}
-inline void put(Output& out, std::int16_t n) {
-  out << n;
-}
-inline void put(Output& out, Upper u) {
-  out.upper(u.text);
 }
 template <std::invocable F>
 void put(Output&, const F& write) {

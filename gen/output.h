@@ -2,15 +2,11 @@
 // pieces, so that a large C file is never held whole unless the sink keeps it.
 #pragma once
 
-#include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
-
-#include "base/ascii.h"
 
 namespace declgen {
 
@@ -54,19 +50,9 @@ class Output {
     buf_[used_++] = c;
     return *this;
   }
-  // Integers are written in decimal, no padding.
-  Output& operator<<(std::int16_t n) {
-    if (size_ - used_ < 8) flush();
-    char* at = buf_ + used_;
-    used_ += static_cast<std::size_t>(std::to_chars(at, at + 8, n).ptr - at);
-    return *this;
-  }
 
-  // `text` with a-z turned into A-Z.
-  Output& upper(std::string_view text);
-
-  // Hands the buffer to the sink. The rare paths (this one, long texts, upper case) are in
-  // output.cpp, so that the writers inlined everywhere stay small.
+  // Hands the buffer to the sink. The rare paths (this one, long texts) are in output.cpp, so
+  // that the writers inlined everywhere stay small.
   void flush();
 
   // Copies `n` bytes. Names are most of the variable pieces and most names are short: up to 16
