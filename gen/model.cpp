@@ -27,8 +27,9 @@ class CModel::Builder {
         arena_(arena),
         entries_(model.entries_),
         decls_(model.decls_),
-        selectors_(db.name_count(), &arena),
-        names_(db.name_count(), &arena),
+        // Room for the names of the facts and the few the prelude adds.
+        selectors_(db.name_count() + 64, &arena),
+        names_(db.name_count() + 64, &arena),
         numbers_(&arena) {}
 
   void run() {
@@ -372,12 +373,40 @@ class CModel::Builder {
   Name fno_, u_, next_, refvar_, maxtoks_, tokens_, strtok_, database_;
 };
 
+namespace {
+
+// At least as many entries and declarations as the model of the facts has, so that neither list
+// is copied as it grows: a domain gives at most two entries an alternative and one an argument,
+// and eight and three declarations of its own; a predicate one of each a flow pattern, and one
+// entry a parameter. The prelude has fewer than 32 of each.
+struct Sizes {
+  std::size_t entries = 32;
+  std::size_t decls = 32;
+};
+Sizes sizes_at_most(const FactDb& db) {
+  Sizes n;
+  for (const Name d : db.referred()) {
+    for (const DomFact& f : db.doms(d)) {
+      n.entries += 8;
+      n.decls += 3;
+      if (f.body->kind != Righthand::alternatives) continue;
+      for (const Alternative& a : f.body->alts) n.entries += 2 + a.args.size();
+    }
+  }
+  for (const CPred& p : db.cpreds()) {
+    n.entries += 1 + p.flowpatterns.size() + p.parms.names.size();
+    n.decls += 1 + p.flowpatterns.size();
+  }
+  return n;
+}
+
+}  // namespace
+
 CModel::CModel(const FactDb& db, Symbols& symbols, Arena& arena)
     : symbols_(symbols), entries_(&arena), decls_(&arena) {
-  entries_.reserve(4 * db.name_count() + 64);
-  decls_.reserve(db.name_count() + 64);
-  // Room for a new text for each entry, so that the table is not copied as it grows.
-  symbols.reserve(symbols.size() + entries_.capacity());
+  const Sizes n = sizes_at_most(db);
+  entries_.reserve(n.entries);
+  decls_.reserve(n.decls);
   Builder(db, symbols, arena, *this).run();
 }
 
