@@ -7,13 +7,12 @@
 namespace declgen {
 namespace {
 
-// The process's one large region: 4 MB aligned to 2 MB, with the kernel asked to back its first
-// 2 MB with a huge page. It is mapped by the first arena that needs it and used by one arena at a
-// time.
+// The process's one large region: 8 MB aligned to 2 MB, with the kernel asked to back it with
+// huge pages. It is mapped by the first arena that needs it and used by one arena at a time.
 class Region {
  public:
   static constexpr std::size_t kHugePage = 2 << 20;
-  static constexpr std::size_t kSize = 2 * kHugePage;
+  static constexpr std::size_t kSize = 4 * kHugePage;
 
   std::byte* take() {
     const std::lock_guard<std::mutex> hold(lock_);
@@ -24,13 +23,10 @@ class Region {
       if (m == MAP_FAILED) return nullptr;
       const auto at = (reinterpret_cast<std::uintptr_t>(m) + kHugePage - 1) & ~(kHugePage - 1);
       base_ = reinterpret_cast<std::byte*>(at);
-      // One huge page holds what a translation of the largest input usually needs; the rest
-      // costs a page fault per small page touched, not a whole huge page for a little more.
+      // A translation of a large input touches a few megabytes: a huge page each 2 MB of them
+      // costs less than a page fault each 4 KB. Pages not touched are not taken.
 #ifdef MADV_HUGEPAGE
-      madvise(base_, kHugePage, MADV_HUGEPAGE);
-#endif
-#ifdef MADV_NOHUGEPAGE
-      madvise(base_ + kHugePage, kSize - kHugePage, MADV_NOHUGEPAGE);
+      madvise(base_, kSize, MADV_HUGEPAGE);
 #endif
     }
     taken_ = true;

@@ -2,9 +2,9 @@
 // tree, the symbols, the facts and the output buffer are all taken, released all together with
 // it.
 //
-// A translation touches about fifteen bytes for every byte of its input. For a large input the
-// first block is one large region, backed by a huge page where the system offers them, so that
-// this memory costs one page fault instead of hundreds; the region stays mapped for the next
+// A translation touches about fifty bytes for every byte of its input. For a large input the
+// first block is one large region, backed by huge pages where the system offers them, so that
+// this memory costs a few page faults instead of hundreds; the region stays mapped for the next
 // translation of the process. Without it, the translation in process takes 5-8 % longer on the
 // 8 KB and 64 KB DOMAINS and SYNERR inputs, 3-7 % on CHAINS.
 #pragma once
