@@ -51,7 +51,6 @@ class CModel::Builder {
     Name zero;                      // its selector with "_0", empty until made
     std::string_view type_before;   // its type text before its typedef, empty until made
     std::string_view type_by_name;  // and after it
-    std::string_view tag_pointer;   // a pointer to its structure by tag
   };
   NameState& state(Name n) {
     if (n.id() >= names_.size()) names_.resize(n.id() + 64);
@@ -147,9 +146,10 @@ class CModel::Builder {
     }
     return t;
   }
-  // "struct " tag " *": the type of next, and of a field of the domain before its typedef.
+  // "struct " tag " *": the type of next, and of a field of the domain before its typedef,
+  // which is a list, compound or reference domain.
   std::string_view tag_pointer(Name d) {
-    std::string_view& t = state(d).tag_pointer;
+    std::string_view& t = state(d).type_before;
     if (t.empty()) t = text("struct ", tag(d).text(), " *");
     return t;
   }
@@ -376,9 +376,11 @@ class CModel::Builder {
 namespace {
 
 // At least as many entries and declarations as the model of the facts has, so that neither list
-// is copied as it grows: a domain gives at most two entries an alternative and one an argument,
-// and eight and three declarations of its own; a predicate one of each a flow pattern, and one
-// entry a parameter. The prelude has fewer than 32 of each.
+// is copied as it grows, and not many more: a domain with alternatives has four entries and two
+// declarations of its own (eight and three for tok), one entry an atom and two and one an
+// argument a compound alternative; any other domain at most six entries and one declaration; a
+// predicate one entry a parameter, and one of each a flow pattern. The prelude has fewer than 32
+// of each.
 struct Sizes {
   std::size_t entries = 32;
   std::size_t decls = 32;
@@ -387,10 +389,14 @@ Sizes sizes_at_most(const FactDb& db) {
   Sizes n;
   for (const Name d : db.referred()) {
     for (const DomFact& f : db.doms(d)) {
+      if (f.body->kind != Righthand::alternatives) {
+        n.entries += 6;
+        n.decls += 1;
+        continue;
+      }
       n.entries += 8;
       n.decls += 3;
-      if (f.body->kind != Righthand::alternatives) continue;
-      for (const Alternative& a : f.body->alts) n.entries += 2 + a.args.size();
+      for (const Alternative& a : f.body->alts) n.entries += a.is_cmp ? 2 + a.args.size() : 1;
     }
   }
   for (const CPred& p : db.cpreds()) {
