@@ -377,7 +377,7 @@ namespace {
 
 // At least as many entries and declarations as the model of the facts has, so that neither list
 // is copied as it grows, and not many more: a domain with alternatives has four entries and two
-// declarations of its own (eight and three for tok), one entry an atom and two and one an
+// declarations of its own (eight and three for tok), one entry an atom, and two and one an
 // argument a compound alternative; any other domain at most six entries and one declaration; a
 // predicate one entry a parameter, and one of each a flow pattern. The prelude has fewer than 32
 // of each.
@@ -394,8 +394,9 @@ Sizes sizes_at_most(const FactDb& db) {
         n.decls += 1;
         continue;
       }
-      n.entries += 8;
-      n.decls += 3;
+      const bool tok = same_ignoring_case(d, "tok");
+      n.entries += tok ? 8 : 4;
+      n.decls += tok ? 3 : 2;
       for (const Alternative& a : f.body->alts) n.entries += a.is_cmp ? 2 + a.args.size() : 1;
     }
   }
