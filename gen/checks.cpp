@@ -77,7 +77,7 @@ class Checker {
         out_(out),
         all_(model.entries()),
         last_(symbols_.size(), Last{}, &arena),
-        looked_(symbols_.size(), 0, &arena),
+        looked_(symbols_.size(), Look{}, &arena),
         warned_(&arena) {}
 
   void run() {
@@ -141,48 +141,73 @@ class Checker {
     out_.note(e.offset, gives(e) + " here");
   }
 
-  // The rules every C name made from a source name must keep, by its text alone. Most texts pass
-  // every rule whatever they name: that is found once for each text, with none of the strings
-  // of the messages.
+  // What the text of a C name is, as the rules of proper() ask it: found once for each text.
+  enum class Form : std::uint8_t {
+    unknown,           // not yet looked at
+    identifier,        // none of the others
+    no_identifier,     // not letters, digits and "_" only, no digit first
+    two_underscores,   // begins with "__"
+    underscore_upper,  // "_" and a capital letter
+    main,              // "main"
+  };
+  struct Look {
+    Form form = Form::unknown;
+    CWord word = CWord::none;
+  };
+  const Look& look(Name n) {
+    Look& l = looked_[n.id()];
+    if (l.form != Form::unknown) return l;
+    const std::string_view t = n.text();
+    l.word = c_word(t, n.hash());
+    if (!c_identifier(t)) {
+      l.form = Form::no_identifier;
+    } else if (t.starts_with("__")) {
+      l.form = Form::two_underscores;
+    } else if (t.size() > 1 && t[0] == '_' && t[1] >= 'A' && t[1] <= 'Z') {
+      l.form = Form::underscore_upper;
+    } else {
+      l.form = t == "main" ? Form::main : Form::identifier;
+    }
+    return l;
+  }
+
+  // The rules every C name made from a source name must keep, by its text alone; most texts pass
+  // them all, whatever they name, with none of the strings of the messages made.
   void proper(const CEntry& e) {
     if (!e.from_source()) return;
-    std::uint8_t& looked = looked_[e.text.id()];
-    if (looked == 0) looked = passes(e.text) ? 1 : 2;
-    if (looked == 2) improper(e);
+    const Look& l = look(e.text);
+    if (l.form != Form::identifier || l.word != CWord::none) improper(e, l);
   }
-  static bool passes(Name n) {
-    const std::string_view t = n.text();
-    return c_identifier(t) && !t.starts_with("__") &&
-           !(t.size() > 1 && t[0] == '_' && t[1] >= 'A' && t[1] <= 'Z') && t != "main" &&
-           c_word(t, n.hash()) == CWord::none;
-  }
-  void improper(const CEntry& e) {
-    const std::string_view t = e.text.text();
-    const CWord word = c_word(t, e.text.hash());
-    if (!c_identifier(t)) {
-      warn(Warning::c_name, e,
-           gives(e) + ", which is no C identifier (letters, digits and '_' only, no digit first)");
-      return;
+  void improper(const CEntry& e, const Look& l) {
+    switch (l.form) {
+      case Form::unknown:
+      case Form::identifier:
+        break;
+      case Form::no_identifier:
+        warn(
+            Warning::c_name, e,
+            gives(e) + ", which is no C identifier (letters, digits and '_' only, no digit first)");
+        return;
+      case Form::two_underscores:
+        warn(Warning::c_name, e,
+             gives(e) +
+                 ", which begins with two underscores, as the names the compilers predefine and "
+                 "reserve");
+        return;
+      case Form::underscore_upper:
+        warn(Warning::c_name, e,
+             gives(e) +
+                 ", which begins with '_' and a capital letter, as the names C reserves for the "
+                 "compilers");
+        return;
+      case Form::main:
+        if (e.kind == CKind::function) {
+          warn(Warning::c_name, e, gives(e) + ", which C takes for the program's entry point");
+          return;
+        }
+        break;
     }
-    if (t.starts_with("__")) {
-      warn(Warning::c_name, e,
-           gives(e) +
-               ", which begins with two underscores, as the names the compilers predefine and "
-               "reserve");
-      return;
-    }
-    if (t.size() > 1 && t[0] == '_' && t[1] >= 'A' && t[1] <= 'Z') {
-      warn(Warning::c_name, e,
-           gives(e) +
-               ", which begins with '_' and a capital letter, as the names C reserves for the "
-               "compilers");
-      return;
-    }
-    if (e.kind == CKind::function && t == "main") {
-      warn(Warning::c_name, e, gives(e) + ", which C takes for the program's entry point");
-      return;
-    }
-    switch (word) {
+    switch (l.word) {
       case CWord::none:
       case CWord::own_macro:
         return;
@@ -191,7 +216,7 @@ class Checker {
         return;
       case CWord::dos:
         warn(Warning::c_name, e,
-             gives(e) + ", which the compile defines away (-D" + std::string(t) + "=)");
+             gives(e) + ", which the compile defines away (-D" + std::string(e.text.text()) + "=)");
         return;
       case CWord::c23_keyword:
         warn(Warning::c_name, e, gives(e) + ", which is a keyword of C23");
@@ -443,7 +468,7 @@ class Checker {
   Diagnostics& out_;
   std::span<const CEntry> all_;
   std::pmr::vector<Last> last_;            // by name number, of the entries' texts
-  std::pmr::vector<std::uint8_t> looked_;  // by name number: 1 the text passes, 2 it does not
+  std::pmr::vector<Look> looked_;          // by name number, see look()
   std::pmr::vector<std::uint8_t> warned_;  // by offset: 1 a C warning given, 2 a C++ one
   bool cxx_ = false;
 };

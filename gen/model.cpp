@@ -134,16 +134,11 @@ class CModel::Builder {
   std::string_view type_text(Name a) {
     NameState& s = state(a);
     std::string_view& t = s.known ? s.type_by_name : s.type_before;
-    if (t.empty()) {
-      const Righthand* body = db_.first_dom(a);
-      const bool pointer =
-          body != nullptr && (db_.is_refdom(a) || body->kind != Righthand::basisdom);
-      if (pointer && !s.known) {
-        t = tag_pointer(a);
-      } else {
-        t = text(upper(a).text(), pointer ? " *" : " ");
-      }
-    }
+    if (!t.empty()) return t;
+    const Righthand* body = db_.first_dom(a);
+    const bool pointer = body != nullptr && (db_.is_refdom(a) || body->kind != Righthand::basisdom);
+    if (pointer && !s.known) return tag_pointer(a);  // which keeps it as the type before
+    t = text(upper(a).text(), pointer ? " *" : " ");
     return t;
   }
   // "struct " tag " *": the type of next, and of a field of the domain before its typedef,

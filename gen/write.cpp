@@ -5,9 +5,6 @@
 namespace declgen {
 namespace {
 
-Name name(const CEntry& e) {
-  return e.text;
-}
 // A member or parameter as it is written: its type text, then its name.
 struct Member {
   const CEntry& e;
@@ -34,7 +31,7 @@ class Writer {
       after_defines = d.form == CDecl::defines;
       switch (d.form) {
         case CDecl::macro:
-          emit<"\n#define $name$$tabs$$value$">(out_, hole<"name">(name(e[0])),
+          emit<"\n#define $name$$tabs$$value$">(out_, hole<"name">(e[0].text),
                                                 hole<"tabs">(d.layout), hole<"value">(e[0].type));
           break;
         case CDecl::gap:
@@ -44,7 +41,7 @@ class Writer {
           defines(e);
           break;
         case CDecl::synonym:
-          emit<"\ntypedef $type$\t$T$;">(out_, hole<"type">(e[0].type), hole<"T">(name(e[0])));
+          emit<"\ntypedef $type$\t$T$;">(out_, hole<"type">(e[0].type), hole<"T">(e[0].text));
           break;
         case CDecl::reference:
           emit<
@@ -55,9 +52,9 @@ class Writer {
               "\t\t$value$;\n"
               "\t\t$refvar$;\n"
               "\t} $u$;\n"
-              "  } $T$;">(out_, hole<"tag">(name(e[1])), hole<"fno">(member(e[2])),
+              "  } $T$;">(out_, hole<"tag">(e[1].text), hole<"fno">(member(e[2])),
                           hole<"value">(member(e[3])), hole<"refvar">(member(e[4])),
-                          hole<"u">(name(e[5])), hole<"T">(name(e[0])));
+                          hole<"u">(e[5].text), hole<"T">(e[0].text));
           break;
         case CDecl::list:
           emit<
@@ -66,17 +63,17 @@ class Writer {
               "\t$fno$;\n"
               "\t$element$;\n"
               "\t$next$;\n"
-              "  } $T$;">(out_, hole<"tag">(name(e[1])), hole<"fno">(member(e[2])),
+              "  } $T$;">(out_, hole<"tag">(e[1].text), hole<"fno">(member(e[2])),
                           hole<"element">(member(e[3])), hole<"next">(member(e[4])),
-                          hole<"T">(name(e[0])));
+                          hole<"T">(e[0].text));
           break;
         case CDecl::enumeration:
           emit<
               "\ntypedef\n"
               "  struct $tag$ {\n"
               "\t$fno$;\n"
-              "  } $T$;">(out_, hole<"tag">(name(e[1])), hole<"fno">(member(e[2])),
-                          hole<"T">(name(e[0])));
+              "  } $T$;">(out_, hole<"tag">(e[1].text), hole<"fno">(member(e[2])),
+                          hole<"T">(e[0].text));
           break;
         case CDecl::single:
           emit<
@@ -84,9 +81,9 @@ class Writer {
               "  struct $tag$ {\n"
               "\t$fno$;\n"
               "\t$fields$\n"
-              "  } $T$;">(out_, hole<"tag">(name(e[1])), hole<"fno">(member(e[2])),
+              "  } $T$;">(out_, hole<"tag">(e[1].text), hole<"fno">(member(e[2])),
                           hole<"fields">([&] { fields(e.subspan(3), "\n\t"); }),
-                          hole<"T">(name(e[0])));
+                          hole<"T">(e[0].text));
           break;
         case CDecl::union_form:
           emit<
@@ -95,9 +92,9 @@ class Writer {
               "\t$fno$;\n"
               "\tunion {$members$\n"
               "\t} $u$;\n"
-              "  } $T$;">(out_, hole<"tag">(name(e[1])), hole<"fno">(member(e[2])),
+              "  } $T$;">(out_, hole<"tag">(e[1].text), hole<"fno">(member(e[2])),
                           hole<"members">([&] { union_members(e.subspan(3, e.size() - 4)); }),
-                          hole<"u">(name(e.back())), hole<"T">(name(e[0])));
+                          hole<"u">(e.back().text), hole<"T">(e[0].text));
           break;
         case CDecl::token_table:
           token_table(d, e);
@@ -151,7 +148,7 @@ class Writer {
       out_ << all.substr(from);
     };
     emit<"\n\n$type$$name$($parameters$);">(out_, hole<"type">(function.type),
-                                            hole<"name">(name(function)), hole<"parameters">(list));
+                                            hole<"name">(function.text), hole<"parameters">(list));
   }
 
   // The functor-number lines of one domain.
@@ -182,7 +179,7 @@ class Writer {
           "\n\t\tstruct {\n"
           "\t\t\t$fields$\n"
           "\t\t} $name$;">(out_, hole<"fields">([&] { fields(e.subspan(i, end - i), "\n\t\t\t"); }),
-                           hole<"name">(name(e[end])));
+                           hole<"name">(e[end].text));
       i = end + 1;
     }
   }
@@ -194,13 +191,13 @@ class Writer {
         "struct {\n"
         "\t$strtok$;\n"
         "\t$fno$;\n"
-        "} $tokens$[$MAXTOKS$] = {">(out_, hole<"MAXTOKS">(name(e[0])), hole<"count">(e[0].type),
+        "} $tokens$[$MAXTOKS$] = {">(out_, hole<"MAXTOKS">(e[0].text), hole<"count">(e[0].type),
                                      hole<"strtok">(member(e[2])), hole<"fno">(member(e[3])),
-                                     hole<"tokens">(name(e[1])));
+                                     hole<"tokens">(e[1].text));
     const std::span<const CEntry> rows = model_.referred_by(d);
     for (std::size_t i = 0; i < rows.size(); ++i) {
       if (i != 0) out_ << ',';
-      emit<"\n\t{\"\",$row$}">(out_, hole<"row">(name(rows[i])));
+      emit<"\n\t{\"\",$row$}">(out_, hole<"row">(rows[i].text));
     }
     emit<"\n};\n">(out_);
   }
